@@ -1,0 +1,469 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/storage/kv_store.h"
+
+namespace eng {
+namespace {
+thread_local Engine* gCurrent = nullptr;
+}
+
+Engine::Engine()
+    : clock_(std::make_unique<FixedClock>()),
+      calendar_(std::make_unique<SystemCalendar>()),
+      resources_(*this),
+      scheduler_(*this) {
+  gCurrent = this;
+}
+
+Engine::~Engine() {
+  scheduler_.stopAll();
+  // Objects go without hooks: the process (or test) is ending, nothing may run game code any more.
+  destroys_.clear();
+  components_.clear();
+  deferred_.clear();
+  objects_.clear();
+  templates_.clear();
+  modules_.clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine* Engine::current() { return gCurrent; }
+void Engine::makeCurrent() { gCurrent = this; }
+
+void Engine::setClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
+void Engine::setCalendar(std::unique_ptr<Calendar> c) { calendar_ = std::move(c); }
+void Engine::setStore(std::unique_ptr<KeyValueStore> s) { store_ = std::move(s); }
+
+KeyValueStore& Engine::store() {
+  if (!store_) {
+    // A wiring fault of the program or a test, not bad input.
+    log::warn("Engine::store() called before setStore()");
+    std::abort();
+  }
+  return *store_;
+}
+
+// ---- objects ----
+
+GameObject* Engine::createObject(std::string name, GameObject* parent) {
+  auto o = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject* raw = o.get();
+  if (parent && parent->template_) {
+    o->template_ = true;
+    templates_.push_back(std::move(o));
+  } else {
+    objects_.push_back(std::move(o));
+  }
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+  }
+  return raw;
+}
+
+GameObject* Engine::createTemplate(std::string name) {
+  auto o = std::make_shared<GameObject>(*this, std::move(name));
+  o->template_ = true;
+  GameObject* raw = o.get();
+  templates_.push_back(std::move(o));
+  return raw;
+}
+
+GameObject* Engine::cloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
+                              std::vector<Component*>& created) {
+  GameObject* o = createObject(src.name_, parent);
+  o->tag_ = src.tag_;
+  o->layer_ = src.layer_;
+  o->activeSelf_ = src.activeSelf_;
+  o->localPos_ = src.localPos_;
+  o->localEuler_ = src.localEuler_;
+  o->localScale_ = src.localScale_;
+  map.add(&src, o);
+  for (auto& c : src.components_) {
+    if (c->isDestroying()) continue;
+    auto copy = c->clone();
+    if (!copy) {
+      log::error("cannot copy component " + c->typeName() + " of \"" + src.name_ + "\"");
+      continue;
+    }
+    map.add(c.get(), copy.get());
+    created.push_back(copy.get());
+    o->attach(std::move(copy));
+  }
+  for (auto* ch : src.children_)
+    if (!ch->isDestroying()) cloneTree(*ch, o, map, created);
+  return o;
+}
+
+GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) {
+  if (parent && parent->template_) parent = nullptr;
+  const bool outer = deferDepth_ == 0;
+  const size_t mark = deferred_.size();
+  ++deferDepth_;
+  CloneMap map;
+  std::vector<Component*> created;
+  GameObject* root = cloneTree(original, parent, map, created);
+  root->name_ += "(Clone)";
+  for (auto* c : created) c->remapRefs(map);
+  --deferDepth_;
+  if (outer) {
+    // Creation hooks of the whole copy run now, in creation order.
+    std::vector<Component*> mine(deferred_.begin() + long(mark), deferred_.end());
+    deferred_.resize(mark);
+    for (auto* c : mine)
+      if (!c->isDestroying() && c->owner_->activeInHierarchy()) awaken(*c);
+  }
+  return root;
+}
+
+GameObject* Engine::instantiate(const GameObject& original, Vec3 position, GameObject* parent) {
+  GameObject* o = instantiate(original, parent);
+  o->setPosition(position);
+  return o;
+}
+
+void Engine::markDestroying(GameObject& o) {
+  o.destroying_ = true;
+  for (auto& c : o.components_) c->destroying_ = true;
+  for (auto* ch : o.children_) markDestroying(*ch);
+}
+
+void Engine::destroy(GameObject* o, float delay) {
+  if (!o || o->template_ || o->dead_) return;
+  if (delay <= 0) {
+    markDestroying(*o);
+    destroys_.push_back({o->weak_from_this(), -std::numeric_limits<double>::infinity()});
+  } else {
+    destroys_.push_back({o->weak_from_this(), time_.time + delay});
+  }
+}
+
+void Engine::destroy(Component* c, float delay) {
+  if (!c || !c->live_ || c->dead_) return;
+  if (delay <= 0) {
+    c->destroying_ = true;
+    destroys_.push_back({c->weak_from_this(), -std::numeric_limits<double>::infinity()});
+  } else {
+    destroys_.push_back({c->weak_from_this(), time_.time + delay});
+  }
+}
+
+void Engine::dontDestroyOnLoad(GameObject* o) {
+  if (o && !o->template_) o->root()->dontDestroyOnLoad_ = true;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->isDestroying() && o->name_ == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (!o->isDestroying() && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->isDestroying() && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::rootObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->isDestroying()) out.push_back(o.get());
+  return out;
+}
+
+// ---- hooks bookkeeping ----
+
+void Engine::onComponentAttached(Component& c) {
+  c.live_ = true;
+  components_.push_back(&c);
+  if (deferDepth_ > 0) {
+    deferred_.push_back(&c);
+  } else if (c.owner_->activeInHierarchy()) {
+    awaken(c);
+  }
+}
+
+void Engine::awaken(Component& c) {
+  if (c.created_ || c.isDestroying()) return;
+  c.created_ = true;
+  c.onCreate();
+  if (!c.isDestroying() && c.enabled_ && !c.enableState_ && c.owner_->activeInHierarchy()) {
+    c.enableState_ = true;
+    c.onEnable();
+  }
+}
+
+namespace {
+// Components of o and of every descendant whose own flags are on, i.e. those whose activity follows o.
+void collectFollowing(GameObject& o, std::vector<Component*>& out) {
+  for (auto& c : o.components()) out.push_back(c.get());
+  for (auto* ch : o.children())
+    if (ch->activeSelf()) collectFollowing(*ch, out);
+}
+}  // namespace
+
+void Engine::onActiveChanged(GameObject& o, bool wasActive) {
+  const bool now = o.activeInHierarchy();
+  if (now == wasActive || o.isDestroying()) return;
+  std::vector<Component*> comps;
+  collectFollowing(o, comps);
+  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  if (now) {
+    for (auto& r : refs) {
+      Component* c = r.get();
+      if (!c || c->isDestroying() || !c->owner_->activeInHierarchy()) continue;
+      if (!c->created_) {
+        if (deferDepth_ > 0) {
+          if (std::find(deferred_.begin(), deferred_.end(), c) == deferred_.end()) deferred_.push_back(c);
+        } else {
+          awaken(*c);
+        }
+      } else if (c->enabled_ && !c->enableState_) {
+        c->enableState_ = true;
+        c->onEnable();
+      }
+    }
+  } else {
+    // Tasks of a deactivated object stop for good.
+    scheduler_.stopObjectTree(o);
+    for (auto& r : refs) {
+      Component* c = r.get();
+      if (!c || !c->enableState_) continue;
+      c->enableState_ = false;
+      c->onDisable();
+    }
+  }
+}
+
+void Engine::onComponentEnabledChanged(Component& c) {
+  if (!c.created_ || c.isDestroying() || !c.owner_->activeInHierarchy()) return;
+  if (c.enabled_ && !c.enableState_) {
+    c.enableState_ = true;
+    c.onEnable();
+  } else if (!c.enabled_ && c.enableState_) {
+    c.enableState_ = false;
+    c.onDisable();
+  }
+}
+
+void Engine::runDeferredCreation() {
+  if (deferred_.empty()) return;
+  std::vector<Component*> list;
+  list.swap(deferred_);
+  std::vector<Ref<Component>> refs(list.begin(), list.end());
+  for (auto& r : refs)
+    if (Component* c = r.get(); c && !c->isDestroying() && c->owner_->activeInHierarchy()) awaken(*c);
+}
+
+void Engine::runStarts() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->dead_ || c->started_ || !c->created_ || !c->enabled_ || c->isDestroying()) continue;
+    if (!c->owner_->activeInHierarchy()) continue;
+    c->started_ = true;
+    c->onStart();
+  }
+}
+
+// ---- destruction ----
+
+void Engine::destroyComponentNow(Component& c) {
+  if (c.dead_) return;
+  c.destroying_ = true;
+  scheduler_.stopOwner(&c);
+  if (c.enableState_) {
+    c.enableState_ = false;
+    c.onDisable();
+  }
+  if (c.created_) c.onDestroy();
+  scheduler_.stopOwner(&c);  // in case a hook started one
+  c.dead_ = true;
+  needsCompact_ = true;
+}
+
+void Engine::destroyNow(GameObject& o) {
+  if (o.dead_) return;
+  markDestroying(o);
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{&o};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    tree.push_back(g);
+    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
+  }
+  scheduler_.stopObjectTree(o);
+  for (auto* g : tree)
+    for (auto& c : g->components_)
+      if (c->enableState_) {
+        c->enableState_ = false;
+        c->onDisable();
+      }
+  for (auto* g : tree)
+    for (auto& c : g->components_)
+      if (c->created_ && !c->dead_) c->onDestroy();
+  scheduler_.stopObjectTree(o);
+  for (auto* g : tree) {
+    for (auto& c : g->components_) c->dead_ = true;
+    g->dead_ = true;
+  }
+  if (o.parent_ && !o.parent_->dead_) std::erase(o.parent_->children_, &o);
+  needsCompact_ = true;
+}
+
+void Engine::processDestroys(bool all) {
+  for (int guard = 0; guard < 64; ++guard) {
+    std::vector<std::shared_ptr<Object>> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroys_) {
+      auto t = d.target.lock();
+      if (!t) continue;
+      if (all || d.at <= time_.time) due.push_back(std::move(t));
+      else later.push_back(std::move(d));
+    }
+    destroys_ = std::move(later);
+    if (due.empty()) break;
+    for (auto& t : due) {
+      if (auto* g = dynamic_cast<GameObject*>(t.get())) {
+        destroyNow(*g);
+      } else if (auto* c = dynamic_cast<Component*>(t.get())) {
+        destroyComponentNow(*c);
+      }
+    }
+  }
+  compact();
+}
+
+void Engine::compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  std::erase_if(deferred_, [](Component* c) { return c->dead_; });
+  // Releasing the shared_ptrs frees the memory; weak references read empty from here on.
+  std::vector<std::shared_ptr<GameObject>> dead;
+  for (auto& o : objects_) {
+    if (o->dead_) {
+      dead.push_back(o);
+      continue;
+    }
+    std::erase_if(o->components_, [](const std::shared_ptr<Component>& c) { return c->dead_; });
+  }
+  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->dead_; });
+  for (auto& o : dead) {
+    o->children_.clear();
+    o->parent_ = nullptr;
+  }
+  dead.clear();
+}
+
+// ---- scenes ----
+
+void Engine::registerScene(int buildIndex, std::string name, SceneBuilder build) {
+  scenes_[buildIndex] = {std::move(name), std::move(build)};
+}
+
+void Engine::loadScene(int buildIndex) {
+  if (scenes_.find(buildIndex) == scenes_.end()) {
+    log::warn("scene " + std::to_string(buildIndex) + " is not registered");
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+const std::string& Engine::sceneName() const {
+  static const std::string none;
+  auto it = scenes_.find(sceneIndex_);
+  return it == scenes_.end() ? none : it->second.name;
+}
+
+void Engine::doLoadScene() {
+  const int index = pendingScene_;
+  pendingScene_ = -1;
+  for (auto& m : modules_) m->beforeSceneLoad(*this);
+  for (auto* root : rootObjects())
+    if (!root->survivesSceneLoad()) destroyNow(*root);
+  processDestroys(false);
+  compact();
+  sceneIndex_ = index;
+  sceneFrame_ = 0;
+  ++deferDepth_;
+  scenes_[index].build(*this);
+  --deferDepth_;
+}
+
+// ---- the frame ----
+
+void Engine::frame() {
+  makeCurrent();
+  // 1. time, pending scene load, pointer state
+  clock_->onFrame();
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = float(kFrameStep);
+  time_.deltaTime = float(kFrameStep) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.realtimeSinceStartup = clock_->now();
+  if (pendingScene_ >= 0) doLoadScene();
+  ++sceneFrame_;
+  input_.beginFrame(pointerSource_ ? pointerSource_->sample(time_.frameCount) : PointerSample{});
+
+  // 2. creation hooks, then first-frame hooks
+  runDeferredCreation();
+  runStarts();
+
+  // 3. physics, 4. picking
+  for (auto& m : modules_) m->physicsPhase(*this);
+  for (auto& m : modules_) m->pickPhase(*this);
+
+  // 5. frame ticks (a snapshot: components added during the pass tick from the next frame)
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && !c->isDestroying() && c->owner_->activeInHierarchy()) c->update();
+  }
+  // 6. tasks
+  scheduler_.tick();
+  // 7. late frame ticks
+  n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && !c->isDestroying() && c->owner_->activeInHierarchy()) c->lateUpdate();
+  }
+  // 8. end-of-frame tasks, deferred destruction
+  scheduler_.endOfFrame();
+  processDestroys(false);
+
+  // 9. render, audio
+  for (auto& m : modules_) m->renderPhase(*this);
+  for (auto& m : modules_) m->audioPhase(*this);
+}
+
+void Engine::appPause(bool paused) {
+  makeCurrent();
+  std::vector<Ref<Component>> refs(components_.begin(), components_.end());
+  for (auto& r : refs)
+    if (Component* c = r.get(); c && c->created_ && !c->isDestroying() && c->owner_->activeInHierarchy())
+      c->onAppPause(paused);
+}
+
+void Engine::appQuit() {
+  makeCurrent();
+  std::vector<Ref<Component>> refs(components_.begin(), components_.end());
+  for (auto& r : refs)
+    if (Component* c = r.get(); c && c->created_ && !c->isDestroying() && c->owner_->activeInHierarchy())
+      c->onAppQuit();
+}
+
+}  // namespace eng

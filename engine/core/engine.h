@@ -1,0 +1,196 @@
+#pragma once
+// The engine context: objects, scenes, the frame loop, time, input, tasks, resources and services.
+// Nothing here knows about the game. The platform (app/) drives frame() once per fixed step.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/calendar.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/resources/resources.h"
+
+namespace eng {
+
+class KeyValueStore;
+
+// A subsystem that takes part in the frame: physics, picking, rendering, audio.
+class Module {
+ public:
+  virtual ~Module() = default;
+  virtual void physicsPhase(Engine&) {}  // phase 3
+  virtual void pickPhase(Engine&) {}     // phase 4
+  virtual void renderPhase(Engine&) {}   // phase 9
+  virtual void audioPhase(Engine&) {}    // phase 9, after rendering
+  virtual void beforeSceneLoad(Engine&) {}
+};
+
+// Where pointer samples come from each frame (the window, a replay file, a test).
+class PointerSource {
+ public:
+  virtual ~PointerSource() = default;
+  virtual PointerSample sample(long long frame) = 0;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine whose frame is running (or the most recently created one). The game's static singleton
+  // lookups go through this; engine code itself is always passed its Engine.
+  static Engine* current();
+  void makeCurrent();
+
+  // ---- wiring ----
+  void setClock(std::unique_ptr<Clock> c);
+  Clock& clock() { return *clock_; }
+  void setCalendar(std::unique_ptr<Calendar> c);
+  Calendar& calendar() { return *calendar_; }
+  void setStore(std::unique_ptr<KeyValueStore> s);
+  KeyValueStore& store();
+  Random& random() { return random_; }
+  Resources& resources() { return resources_; }
+  Scheduler& scheduler() { return scheduler_; }
+  void setPointerSource(PointerSource* s) { pointerSource_ = s; }
+  const Input& input() const { return input_; }
+  const Pointer& pointer() const { return input_.pointer(); }
+  // Logical screen size in pixels (the portrait picture, 540x960 by default).
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+  void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+
+  // Modules take part in the frame phases, in the order added. The engine owns them.
+  template <class T> T* addModule(std::unique_ptr<T> m) {
+    T* raw = m.get();
+    modules_.push_back(std::move(m));
+    services_[std::type_index(typeid(T))] = raw;
+    return raw;
+  }
+  // Services: any object registered by type (modules are registered under their own type too).
+  template <class T> void setService(T* s) { services_[std::type_index(typeid(T))] = s; }
+  template <class T> T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // ---- time ----
+  const Time& time() const { return time_; }
+  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  void setTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
+
+  // ---- objects ----
+  GameObject* createObject(std::string name, GameObject* parent = nullptr);
+  GameObject* createTemplate(std::string name);  // a root that is never part of a scene
+  // Deep copy; the copy's root is named "<name>(Clone)". Creation hooks of the copy run at once.
+  GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject* instantiate(const GameObject& original, Vec3 position, GameObject* parent = nullptr);
+  // Removed at the end of the frame (or after `delay` seconds of game time).
+  void destroy(GameObject* o, float delay = 0);
+  void destroy(Component* c, float delay = 0);
+  void dontDestroyOnLoad(GameObject* o);
+
+  // Finding (active objects only, like every lookup unless asked).
+  GameObject* find(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T> T* findObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (auto* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (auto* t : o->getComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  // Scene objects in creation order (templates excluded).
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<GameObject*> rootObjects() const;
+
+  // ---- scenes ----
+  using SceneBuilder = std::function<void(Engine&)>;
+  void registerScene(int buildIndex, std::string name, SceneBuilder build);
+  // Takes effect at the start of the next frame; every object not marked to survive is replaced.
+  void loadScene(int buildIndex);
+  int sceneIndex() const { return sceneIndex_; }
+  const std::string& sceneName() const;
+  long long sceneFrame() const { return sceneFrame_; }  // 1 in the first frame of the loaded scene
+  bool scenePending() const { return pendingScene_ >= 0; }
+
+  // ---- the frame ----
+  void frame();
+  // Application life cycle, from the platform.
+  void appPause(bool paused);
+  void appQuit();
+
+  // Called from GameObject/Component.
+  void onComponentAttached(Component& c);
+  void onActiveChanged(GameObject& o, bool wasActive);
+  void onComponentEnabledChanged(Component& c);
+
+ private:
+  struct PendingDestroy {
+    std::weak_ptr<Object> target;
+    double at;  // game time
+  };
+  void awaken(Component& c);
+  void runDeferredCreation();
+  void runStarts();
+  void processDestroys(bool all);
+  void destroyNow(GameObject& o);
+  void destroyComponentNow(Component& c);
+  void markDestroying(GameObject& o);
+  void doLoadScene();
+  void compact();
+  GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
+                        std::vector<Component*>& created);
+
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Calendar> calendar_;
+  std::unique_ptr<KeyValueStore> store_;
+  Random random_;
+  Resources resources_;
+  Scheduler scheduler_;
+  Input input_;
+  PointerSource* pointerSource_ = nullptr;
+  Time time_;
+  int screenW_ = 540, screenH_ = 960;
+
+  std::vector<std::unique_ptr<Module>> modules_;
+  std::unordered_map<std::type_index, void*> services_;
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::shared_ptr<GameObject>> templates_;
+  std::vector<Component*> components_;  // live components in creation order
+  std::vector<Component*> deferred_;    // creation hooks waiting for the end of a scene build
+  int deferDepth_ = 0;
+  std::vector<PendingDestroy> destroys_;
+  bool needsCompact_ = false;
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+  };
+  std::map<int, SceneEntry> scenes_;
+  int sceneIndex_ = -1;
+  int pendingScene_ = -1;
+  long long sceneFrame_ = 0;
+};
+
+}  // namespace eng

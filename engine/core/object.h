@@ -1,0 +1,299 @@
+#pragma once
+// Scene objects and components.
+//
+// Ownership: the Engine owns every GameObject (flat list, in creation order); a GameObject owns its
+// components. Everything else holds weak references (Ref<T>), which read as empty once the target has been
+// destroyed, so nothing can dangle.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+class Component;
+class CloneMap;
+struct Collision2D;
+class Collider2D;
+struct PointerEvent;
+class TaskHandle;
+class Task;
+
+// Common root of GameObject and Component, only for weak references and destruction state.
+class Object : public std::enable_shared_from_this<Object> {
+ public:
+  virtual ~Object() = default;
+  // True once destroy() was called on this object (or an ancestor); it then takes part in nothing.
+  bool isDestroying() const { return destroying_; }
+ protected:
+  Object() = default;
+  Object(const Object&) : std::enable_shared_from_this<Object>() {}
+  Object& operator=(const Object&) { return *this; }
+ private:
+  friend class Engine;
+  friend class GameObject;
+  bool destroying_ = false;
+  bool dead_ = false;  // hooks ran, memory about to be released
+};
+
+// Weak reference to a GameObject or Component. Empty after the target is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) { reset(p); }  // NOLINT: implicit on purpose, like a pointer
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : w_(o.weak()), p_(o.raw()) {}
+
+  void reset(T* p = nullptr) {
+    p_ = p;
+    if (p) w_ = static_cast<const Object*>(p)->weak_from_this();
+    else w_.reset();
+  }
+  T* get() const { return w_.expired() ? nullptr : p_; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+
+  // For CloneMap and conversions only.
+  const std::weak_ptr<const Object>& weak() const { return w_; }
+  T* raw() const { return p_; }
+
+ private:
+  std::weak_ptr<const Object> w_;
+  T* p_ = nullptr;
+};
+
+// Defines the deep copy of a component class; every concrete component needs it (or derives from a base that
+// provides it for its own type).
+#define ENG_CLONEABLE(T) \
+  std::shared_ptr<::eng::Component> clone() const override { return std::make_shared<T>(*this); }
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  virtual std::shared_ptr<Component> clone() const = 0;
+  // After a deep copy: point references at objects inside the copied tree to their copies.
+  virtual void remapRefs(const CloneMap&) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Engine& engine() const;
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, on an object active in the hierarchy, and not being destroyed.
+  bool isActiveAndEnabled() const;
+  std::string typeName() const;
+
+  // Convenience shortcuts to the owner.
+  template <class T> T* getComponent() const;
+  template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+
+  // Resumable tasks owned by this component. Starting runs the task at once up to its first wait.
+  TaskHandle startTask(Task task, std::string name = {});
+  void stopTask(std::string_view name);
+  void stopTask(const TaskHandle& h);
+  void stopAllTasks();
+
+  // ---- hooks (all empty by default) ----
+  virtual void onCreate() {}
+  virtual void onStart() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onContactBegin(const Collision2D&) {}
+  virtual void onContactStay(const Collision2D&) {}
+  virtual void onContactEnd(const Collision2D&) {}
+  virtual void onTriggerStay(Collider2D&) {}
+  virtual void onTriggerEnd(Collider2D&) {}
+  virtual void onPointerDown(const PointerEvent&) {}
+  virtual void onPointerDrag(const PointerEvent&) {}
+  virtual void onPointerUp(const PointerEvent&) {}
+  virtual void onAppPause(bool /*paused*/) {}
+  virtual void onAppQuit() {}
+
+  bool created() const { return created_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;     // onCreate ran
+  bool started_ = false;     // onStart ran
+  bool enableState_ = false; // onEnable ran more recently than onDisable
+  bool live_ = false;        // registered with the engine's frame phases (not a template)
+};
+
+class GameObject : public Object {
+ public:
+  GameObject(Engine& e, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  Engine& engine() const { return *engine_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  int layer() const { return layer_; }
+  void setLayer(int l) { layer_ = l; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void setActive(bool on);
+
+  // Template objects (prefabs) are never part of a scene; they only serve as originals for instantiate.
+  bool isTemplate() const { return template_; }
+  bool survivesSceneLoad() const;
+
+  GameObject* parent() const { return parent_; }
+  GameObject* root();
+  const std::vector<GameObject*>& children() const { return children_; }
+  int childCount() const { return int(children_.size()); }
+  GameObject* child(int i) const { return children_.at(size_t(i)); }
+  // Re-parents; with worldPositionStays the world position is kept, otherwise the local values are kept.
+  void setParent(GameObject* p, bool worldPositionStays = false);
+  // Direct child by name, or a path "a/b/c" of children.
+  GameObject* find(std::string_view path) const;
+  // Any descendant with this name, depth first (inactive ones included).
+  GameObject* findDeep(std::string_view name) const;
+  bool isDescendantOf(const GameObject* o) const;
+
+  // Transform. Rotation is Euler degrees; world values are derived through the parents.
+  Vec3 localPosition() const { return localPos_; }
+  void setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
+  Vec3 localEuler() const { return localEuler_; }
+  void setLocalEuler(Vec3 e) { localEuler_ = e; touch(); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Vec3 euler() const;  // world Euler angles: sum through the parents (exact for z-only rotation)
+  void setEuler(Vec3 world);
+  Vec3 lossyScale() const;
+  Mat4 localMatrix() const { return Mat4::trs(localPos_, localEuler_, localScale_); }
+  Mat4 worldMatrix() const;
+  // Bumped whenever this object's or an ancestor's transform changes (physics uses it to spot moves by code).
+  unsigned long long transformVersion() const;
+
+  // Components.
+  template <class T, class... Args>
+  T* addComponent(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  template <class T> T* getComponent() const {
+    for (auto& c : components_)
+      if (!c->isDestroying())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->isDestroying())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Self first, then descendants depth first; inactive objects are skipped unless asked.
+  template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy() && !template_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto* ch : children_)
+      if (!ch->isDestroying())
+        if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    collectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T> T* getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (isDestroying()) return;
+    if (!includeInactive && !activeInHierarchy() && !template_) return;
+    for (auto& c : components_)
+      if (!c->isDestroying())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* ch : children_) ch->collectInChildren<T>(out, includeInactive);
+  }
+  void attach(std::shared_ptr<Component> c);
+  void touch();
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool template_ = false;
+  bool dontDestroyOnLoad_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  Vec3 localPos_{0, 0, 0};
+  Vec3 localEuler_{0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  unsigned long long version_ = 1;
+  mutable unsigned long long cachedVersion_ = 0;
+  mutable Mat4 cachedWorld_;
+};
+
+template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+  return owner_->getComponentInChildren<T>(includeInactive);
+}
+
+// Original -> copy, built by instantiate, used by Component::remapRefs.
+class CloneMap {
+ public:
+  template <class T> void fix(Ref<T>& r) const {
+    T* p = r.get();
+    if (!p) return;
+    if (Object* o = lookup(static_cast<const Object*>(p))) {
+      if (T* t = dynamic_cast<T*>(o)) r.reset(t);
+    }
+  }
+  template <class T> void fix(T*& p) const {
+    if (!p) return;
+    if (Object* o = lookup(static_cast<const Object*>(p)))
+      if (T* t = dynamic_cast<T*>(o)) p = t;
+  }
+  void add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
+  Object* lookup(const Object* from) const {
+    for (auto& p : pairs_)
+      if (p.first == from) return p.second;
+    return nullptr;
+  }
+ private:
+  std::vector<std::pair<const Object*, Object*>> pairs_;
+};
+
+}  // namespace eng

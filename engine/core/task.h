@@ -1,0 +1,115 @@
+#pragma once
+// Resumable tasks as C++20 coroutines.
+//
+//   eng::Task blink(float t) {
+//     co_await eng::WaitSeconds{t};
+//     ...
+//   }
+//   startTask(blink(0.5f), "blink");
+//
+// A task belongs to the component that started it: it is destroyed (never resumed again, its locals unwound)
+// when that component's object is deactivated or destroyed. Across a co_await hold only Refs and check them
+// again after resuming.
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace eng {
+
+class Scheduler;
+class Component;
+struct TaskRecord;
+
+struct NextFrame {};                         // resume in the next frame
+struct WaitSeconds { double seconds; };      // scaled game time
+struct WaitRealSeconds { double seconds; };  // real time, ignores the time scale
+struct WaitUntil { std::function<bool()> condition; };  // tested once per frame
+struct WaitWhile { std::function<bool()> condition; };
+struct EndOfFrame {};                        // resume after the late frame ticks of this frame
+
+class TaskHandle {
+ public:
+  TaskHandle() = default;
+  explicit TaskHandle(std::weak_ptr<TaskRecord> r) : r_(std::move(r)) {}
+  bool valid() const { return !r_.expired(); }
+  bool done() const;  // finished or stopped (an empty handle counts as done)
+  void stop();
+  const std::weak_ptr<TaskRecord>& record() const { return r_; }
+ private:
+  std::weak_ptr<TaskRecord> r_;
+};
+
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame, Task };
+
+class Task {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct Awaiter {
+    bool ready = false;
+    bool await_ready() const noexcept { return ready; }
+    void await_suspend(Handle) const noexcept {}
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    TaskRecord* record = nullptr;  // set by the scheduler before the first resume
+    Task get_return_object() { return Task(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { throw; }
+
+    Awaiter await_transform(NextFrame);
+    Awaiter await_transform(WaitSeconds w);
+    Awaiter await_transform(WaitRealSeconds w);
+    Awaiter await_transform(WaitUntil w);
+    Awaiter await_transform(WaitWhile w);
+    Awaiter await_transform(EndOfFrame);
+    Awaiter await_transform(TaskHandle h);  // wait for another task to finish
+    Awaiter await_transform(Task t);        // start a sub-task on the same owner and wait for it
+  };
+
+  Task() = default;
+  Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Task& operator=(Task&& o) noexcept {
+    if (this != &o) {
+      reset();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  ~Task() { reset(); }
+  bool valid() const { return bool(h_); }
+  Handle release() { return std::exchange(h_, {}); }
+
+ private:
+  explicit Task(Handle h) : h_(h) {}
+  void reset() {
+    if (h_) h_.destroy();
+    h_ = {};
+  }
+  Handle h_;
+};
+
+struct TaskRecord {
+  Task::Handle handle;
+  Scheduler* scheduler = nullptr;
+  Component* owner = nullptr;  // raw: the scheduler kills the task before its owner goes away
+  std::string name;
+  WaitKind wait = WaitKind::None;
+  double until = 0;
+  long long frame = 0;  // frame in which the current wait began
+  std::function<bool()> condition;
+  std::weak_ptr<TaskRecord> awaited;
+  bool running = false;
+  bool finished = false;
+  bool killed = false;
+};
+
+}  // namespace eng
