@@ -38,7 +38,9 @@ class Random {
   }
   // [lo, hi], both bounds reachable.
   float range(float lo, float hi) { return lo + (hi - lo) * value(); }
-  float value() { return float(next() >> 8) / float((1u << 24) - 1); }  // [0, 1]
+  float value() { return unit(next()); }  // [0, 1]
+  // 24 random bits onto [0, 1] with both ends reachable.
+  static float unit(std::uint32_t bits) { return float(bits >> 8) / float((1u << 24) - 1); }
 
  private:
   static std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }

@@ -196,6 +196,12 @@ void Scheduler::stopAll() {
   compact();
 }
 
+size_t Scheduler::count() const {
+  size_t n = 0;
+  for (auto& r : tasks_) n += !(r->finished || r->killed);
+  return n;
+}
+
 void Scheduler::compact() {
   if (!dirty_ || passDepth_ > 0) return;
   dirty_ = false;

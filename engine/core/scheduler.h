@@ -27,7 +27,7 @@ class Scheduler {
   void stopOwner(const Component* owner);                         // all of the owner's tasks
   void stopObjectTree(const GameObject& root);                    // the tasks of every component below
   void stopAll();
-  size_t count() const { return tasks_.size(); }
+  size_t count() const;  // tasks still running or waiting
 
   Engine& engine() { return engine_; }
 

@@ -1,0 +1,11 @@
+#include "content/scenes/scenes.h"
+
+#include "engine/core/engine.h"
+
+namespace content {
+
+void registerAll(eng::Engine& e) {
+  (void)e;
+}
+
+}  // namespace content

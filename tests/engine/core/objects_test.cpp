@@ -1,0 +1,322 @@
+// The object and component contract: hierarchy, activity, hooks and their order, finding, weak references,
+// instantiate, deferred destroy, scene loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+using eng::Component;
+using eng::Engine;
+using eng::GameObject;
+
+// Records every hook into a shared log as "<name>.<hook>".
+struct Recorder : Component {
+  ENG_CLONEABLE(Recorder)
+  std::vector<std::string>* log = nullptr;
+  std::string id;
+  int value = 0;
+  void put(const char* h) {
+    if (log) log->push_back(id + "." + h);
+  }
+  void onCreate() override { put("create"); }
+  void onStart() override { put("start"); }
+  void update() override { put("update"); }
+  void lateUpdate() override { put("late"); }
+  void onEnable() override { put("enable"); }
+  void onDisable() override { put("disable"); }
+  void onDestroy() override { put("destroy"); }
+};
+
+struct Derived : Recorder {
+  ENG_CLONEABLE(Derived)
+};
+
+Recorder* rec(GameObject* o, std::vector<std::string>& log, std::string id) {
+  auto* r = o->addComponent<Recorder>();
+  r->log = &log;
+  r->id = std::move(id);
+  return r;
+}
+
+size_t indexOf(const std::vector<std::string>& v, const std::string& s) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] == s) return i;
+  return size_t(-1);
+}
+
+TEST(Scene, AllCreationHooksRunBeforeAnyFirstFrameHook) {
+  Engine e;
+  std::vector<std::string> log;
+  e.registerScene(0, "s", [&](Engine& en) {
+    // Hooks of a scene must not run while it is being built.
+    auto* a = en.createObject("a");
+    rec(a, log, "a")->log = &log;
+    EXPECT_TRUE(log.empty());
+    auto* b = en.createObject("b", a);
+    rec(b, log, "b");
+    auto* c = en.createObject("c");
+    rec(c, log, "c");
+  });
+  e.loadScene(0);
+  EXPECT_EQ(e.sceneFrame(), 0);
+  e.frame();
+  EXPECT_EQ(e.sceneFrame(), 1);
+  const size_t lastCreate = std::max({indexOf(log, "a.create"), indexOf(log, "b.create"), indexOf(log, "c.create")});
+  const size_t firstStart = std::min({indexOf(log, "a.start"), indexOf(log, "b.start"), indexOf(log, "c.start")});
+  ASSERT_NE(lastCreate, size_t(-1));
+  ASSERT_NE(firstStart, size_t(-1));
+  EXPECT_LT(lastCreate, firstStart);
+  // enable follows each creation; the first frame already ticks.
+  EXPECT_EQ(indexOf(log, "a.enable"), indexOf(log, "a.create") + 1);
+  EXPECT_NE(indexOf(log, "c.update"), size_t(-1));
+  EXPECT_LT(indexOf(log, "c.update"), indexOf(log, "c.late"));
+}
+
+TEST(Scene, LoadTakesEffectNextFrameAndKeepsSurvivors) {
+  Engine e;
+  std::vector<std::string> log;
+  int builds = 0;
+  e.registerScene(0, "zero", [&](Engine& en) {
+    ++builds;
+    rec(en.createObject("scene-object"), log, "s");
+    if (builds == 1) en.dontDestroyOnLoad(en.createObject("keeper"));
+  });
+  e.loadScene(0);
+  e.frame();
+  auto* keeper = e.find("keeper");
+  ASSERT_NE(keeper, nullptr);
+  eng::Ref<GameObject> old = e.find("scene-object");
+  e.loadScene(0);
+  EXPECT_TRUE(old);  // nothing happens until the next frame starts
+  log.clear();
+  e.frame();
+  EXPECT_FALSE(old);
+  EXPECT_EQ(log.front(), "s.disable");
+  EXPECT_EQ(indexOf(log, "s.destroy"), 1u);
+  EXPECT_NE(e.find("scene-object"), nullptr);
+  EXPECT_EQ(e.find("keeper"), keeper);
+  EXPECT_EQ(e.sceneFrame(), 1);
+}
+
+TEST(Objects, ActiveInHierarchyFollowsAncestorsAndDrivesEnableHooks) {
+  Engine e;
+  std::vector<std::string> log;
+  auto* root = e.createObject("root");
+  auto* mid = e.createObject("mid", root);
+  auto* leaf = e.createObject("leaf", mid);
+  rec(leaf, log, "leaf");
+  e.frame();
+  log.clear();
+  root->setActive(false);
+  EXPECT_TRUE(leaf->activeSelf());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_EQ(log, std::vector<std::string>{"leaf.disable"});
+  mid->setActive(false);
+  root->setActive(true);  // leaf is still below an inactive parent
+  EXPECT_EQ(log.size(), 1u);
+  e.frame();
+  EXPECT_EQ(indexOf(log, "leaf.update"), size_t(-1));
+  mid->setActive(true);
+  EXPECT_EQ(log.back(), "leaf.enable");
+}
+
+TEST(Objects, InactiveObjectGetsCreationHookWhenFirstActivated) {
+  Engine e;
+  std::vector<std::string> log;
+  auto* o = e.createObject("o");
+  o->setActive(false);
+  auto* r = rec(o, log, "o");
+  e.frame();
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(r->created());
+  o->setActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"o.create", "o.enable"}));
+  e.frame();
+  EXPECT_EQ(log[2], "o.start");
+  EXPECT_EQ(log[3], "o.update");
+}
+
+TEST(Objects, DisabledComponentGetsNoTicksButStillItsCreationHook) {
+  Engine e;
+  std::vector<std::string> log;
+  auto* o = e.createObject("o");
+  auto* r = o->addComponent<Recorder>();
+  r->setEnabled(false);
+  r->log = &log;
+  r->id = "r";
+  e.frame();
+  e.frame();
+  EXPECT_TRUE(log.empty());  // created before the log was attached, never started or ticked
+  EXPECT_TRUE(r->created());
+  EXPECT_FALSE(r->started());
+  r->setEnabled(true);
+  EXPECT_EQ(log, std::vector<std::string>{"r.enable"});
+  e.frame();
+  EXPECT_EQ(log[1], "r.start");
+}
+
+TEST(Finding, ByNameTagAndTypeActiveOnlyUnlessAsked) {
+  Engine e;
+  auto* a = e.createObject("a");
+  a->setTag("Player");
+  auto* b = e.createObject("b", a);
+  b->addComponent<Derived>();
+  auto* c = e.createObject("c");
+  c->addComponent<Recorder>();
+  c->setActive(false);
+
+  EXPECT_EQ(e.find("a"), a);
+  EXPECT_EQ(e.find("c"), nullptr);
+  EXPECT_EQ(e.findWithTag("Player"), a);
+  EXPECT_EQ(a->find("b"), b);
+  // Derived types count.
+  EXPECT_EQ(e.findObjectOfType<Recorder>(), b->getComponent<Recorder>());
+  EXPECT_EQ(e.findObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(e.findObjectsOfType<Recorder>(true).size(), 2u);
+  EXPECT_NE(a->getComponentInChildren<Recorder>(), nullptr);
+  b->setActive(false);
+  EXPECT_EQ(a->getComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(a->getComponentInChildren<Recorder>(true), nullptr);
+  EXPECT_EQ(a->getComponentsInChildren<Derived>(true).size(), 1u);
+}
+
+TEST(Refs, ReadEmptyOnceTheTargetIsDestroyed) {
+  Engine e;
+  auto* o = e.createObject("o");
+  auto* child = e.createObject("child", o);
+  eng::Ref<GameObject> ro = o;
+  eng::Ref<GameObject> rc = child;
+  eng::Ref<Recorder> rr = child->addComponent<Recorder>();
+  e.frame();
+  e.destroy(o);
+  EXPECT_TRUE(ro);  // removal happens at the end of the frame
+  EXPECT_TRUE(o->isDestroying());
+  EXPECT_EQ(e.find("o"), nullptr);  // but it is skipped by every lookup already
+  e.frame();
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rc);
+  EXPECT_FALSE(rr);
+  EXPECT_EQ(rr.get(), nullptr);
+}
+
+TEST(Destroy, DestroyedDuringAPhaseGetsNoLaterCallbacksThatFrame) {
+  Engine e;
+  std::vector<std::string> log;
+  struct Killer : Component {
+    ENG_CLONEABLE(Killer)
+    GameObject* victim = nullptr;
+    void update() override {
+      if (victim) engine().destroy(victim);
+      victim = nullptr;
+    }
+  };
+  auto* k = e.createObject("k")->addComponent<Killer>();
+  auto* v = e.createObject("v");
+  rec(v, log, "v");
+  e.frame();
+  log.clear();
+  k->victim = v;
+  e.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"v.disable", "v.destroy"}));
+}
+
+TEST(Destroy, DelayCountsGameTime) {
+  Engine e;
+  eng::Ref<GameObject> o = e.createObject("o");
+  e.destroy(o.get(), 0.5f);
+  int frames = 0;
+  while (o && frames < 100) {
+    e.frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 30);  // 0.5 s at 60 frames per second
+  // With time frozen a delayed destroy never comes.
+  eng::Ref<GameObject> p = e.createObject("p");
+  e.setTimeScale(0);
+  e.destroy(p.get(), 0.1f);
+  for (int i = 0; i < 20; ++i) e.frame();
+  EXPECT_TRUE(p);
+}
+
+TEST(Instantiate, CopiesFieldsNamesCloneAndRunsHooksInOrder) {
+  Engine e;
+  std::vector<std::string> log;
+  e.resources().registerTemplate("prefab/Thing", [&](Engine& en, GameObject& root) {
+    root.setTag("Thing");
+    root.setLocalPosition({1, 2, 3});
+    auto* r = root.addComponent<Recorder>();
+    r->log = &log;
+    r->id = "copy";
+    r->value = 42;
+    auto* inner = en.createObject("inner", &root);
+    inner->addComponent<Derived>()->value = 7;
+  });
+  struct Spawner : Component {
+    ENG_CLONEABLE(Spawner)
+    GameObject* made = nullptr;
+    std::vector<std::string>* log = nullptr;
+    void update() override {
+      if (made) return;
+      made = engine().instantiate(*engine().resources().loadTemplate("prefab/Thing"));
+      log->push_back("spawned");
+    }
+  };
+  auto* s = e.createObject("spawner")->addComponent<Spawner>();
+  s->log = &log;
+  e.frame();
+  ASSERT_NE(s->made, nullptr);
+  EXPECT_EQ(s->made->name(), "Thing(Clone)");
+  EXPECT_EQ(s->made->tag(), "Thing");
+  EXPECT_EQ(s->made->localPosition(), (eng::Vec3{1, 2, 3}));
+  EXPECT_EQ(s->made->getComponent<Recorder>()->value, 42);
+  ASSERT_NE(s->made->find("inner"), nullptr);
+  EXPECT_EQ(s->made->find("inner")->name(), "inner");
+  EXPECT_EQ(s->made->find("inner")->getComponent<Derived>()->value, 7);
+  // Creation hook at once (before the spawner's tick returned), first-frame hook before its first tick.
+  EXPECT_EQ(log, (std::vector<std::string>{"copy.create", "copy.enable", "spawned"}));
+  e.frame();
+  EXPECT_EQ(log[3], "copy.start");
+  EXPECT_EQ(log[4], "copy.update");
+  // The template itself is never part of the scene.
+  EXPECT_EQ(e.findObjectsOfType<Recorder>().size(), 2u);  // the copy's Recorder and Derived
+  EXPECT_EQ(e.find("Thing"), nullptr);
+}
+
+TEST(Instantiate, ReferencesInsideTheCopyAreRemapped) {
+  Engine e;
+  struct Linker : Component {
+    ENG_CLONEABLE(Linker)
+    eng::Ref<GameObject> target;
+    void remapRefs(const eng::CloneMap& m) override { m.fix(target); }
+  };
+  auto* orig = e.createObject("orig");
+  auto* child = e.createObject("child", orig);
+  orig->addComponent<Linker>()->target = child;
+  auto* copy = e.instantiate(*orig);
+  EXPECT_EQ(copy->getComponent<Linker>()->target.get(), copy->find("child"));
+}
+
+TEST(Transform, WorldValuesGoThroughParents) {
+  Engine e;
+  auto* p = e.createObject("p");
+  auto* c = e.createObject("c", p);
+  p->setLocalPosition({10, 0, 0});
+  p->setLocalEuler({0, 0, 90});
+  p->setLocalScale({2, 2, 1});
+  c->setLocalPosition({1, 0, 0});
+  const eng::Vec3 w = c->position();
+  EXPECT_NEAR(w.x, 10, 1e-5);
+  EXPECT_NEAR(w.y, 2, 1e-5);
+  c->setPosition({0, 0, 0});
+  EXPECT_NEAR(c->localPosition().x, 0, 1e-5);
+  EXPECT_NEAR(c->localPosition().y, 5, 1e-5);
+  const auto before = c->transformVersion();
+  p->setLocalPosition({0, 0, 0});
+  EXPECT_GT(c->transformVersion(), before);  // a parent's move is seen by the child
+}
+
+}  // namespace

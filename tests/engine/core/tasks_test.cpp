@@ -1,0 +1,165 @@
+// Resumable tasks: ownership, every wait, task awaiting task, end of frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+using eng::Engine;
+
+struct Host : eng::Component {
+  ENG_CLONEABLE(Host)
+  std::vector<std::string> log;
+  void put(const std::string& s) { log.push_back(std::to_string(engine().time().frameCount) + ":" + s); }
+
+  eng::Task steps() {
+    put("a");
+    co_await eng::NextFrame{};
+    put("b");
+    co_await eng::WaitSeconds{0.5};
+    put("c");
+  }
+  eng::Task child() {
+    put("child");
+    co_await eng::NextFrame{};
+    put("child-end");
+  }
+  eng::Task parent() {
+    put("parent");
+    co_await child();
+    put("parent-end");
+  }
+  eng::Task real(double s) {
+    co_await eng::WaitRealSeconds{s};
+    put("real");
+  }
+  eng::Task forever() {
+    struct Guard {
+      Host* h;
+      ~Guard() { h->log.push_back("unwound"); }
+    } g{this};
+    for (;;) co_await eng::NextFrame{};
+  }
+  bool flag = false;
+  eng::Task untilFlag() {
+    co_await eng::WaitUntil{[this] { return flag; }};
+    put("flag");
+  }
+  eng::Task eof() {
+    co_await eng::EndOfFrame{};
+    put("eof");
+  }
+  void lateUpdate() override {
+    if (!log.empty() && log.back().find("late") == std::string::npos && watchLate) put("late");
+  }
+  bool watchLate = false;
+};
+
+struct Fixture : ::testing::Test {
+  Engine e;
+  Host* h = nullptr;
+  void SetUp() override {
+    h = e.createObject("host")->addComponent<Host>();
+    e.frame();  // frame 1
+  }
+};
+
+TEST_F(Fixture, StartRunsAtOnceToTheFirstWaitThenFollowsWaits) {
+  h->startTask(h->steps());
+  EXPECT_EQ(h->log, std::vector<std::string>{"1:a"});  // same frame, before startTask returned
+  e.frame();
+  EXPECT_EQ(h->log.back(), "2:b");
+  for (int i = 0; i < 40; ++i) e.frame();
+  // 0.5 s of scaled time after frame 2: resumed in frame 32.
+  EXPECT_EQ(h->log.back(), "32:c");
+}
+
+TEST_F(Fixture, ScaledWaitsFreezeWithTimeScaleRealWaitsDoNot) {
+  e.setTimeScale(0);
+  h->startTask(h->steps());
+  h->startTask(h->real(0.25));
+  for (int i = 0; i < 60; ++i) e.frame();
+  // real: started at 1/60 s, due at 16/60 s of real time
+  EXPECT_EQ(h->log, (std::vector<std::string>{"1:a", "2:b", "16:real"}));
+  e.setTimeScale(1);
+  for (int i = 0; i < 31; ++i) e.frame();
+  EXPECT_EQ(h->log.back(), "91:c");
+}
+
+TEST_F(Fixture, TaskAwaitingTaskResumesInTheFrameTheChildEnds) {
+  h->startTask(h->parent());
+  e.frame();
+  EXPECT_EQ(h->log, (std::vector<std::string>{"1:parent", "1:child", "2:child-end", "2:parent-end"}));
+}
+
+TEST_F(Fixture, DeactivatingTheOwnerKillsAndUnwindsTheTask) {
+  h->startTask(h->forever(), "f");
+  h->startTask(h->steps());
+  e.frame();
+  h->gameObject().setActive(false);
+  EXPECT_EQ(h->log.back(), "unwound");
+  h->gameObject().setActive(true);
+  for (int i = 0; i < 60; ++i) e.frame();
+  // Reactivation does not bring it back.
+  EXPECT_EQ(std::count(h->log.begin(), h->log.end(), "unwound"), 1);
+  EXPECT_EQ(h->log.back(), "unwound");
+  EXPECT_EQ(e.scheduler().count(), 0u);
+}
+
+TEST_F(Fixture, StopByNameAndByHandle) {
+  auto a = h->startTask(h->forever(), "loop");
+  auto b = h->startTask(h->steps(), "steps");
+  h->stopTask("loop");
+  EXPECT_TRUE(a.done());
+  EXPECT_FALSE(b.done());
+  h->stopTask(b);
+  EXPECT_TRUE(b.done());
+  for (int i = 0; i < 60; ++i) e.frame();
+  EXPECT_EQ(h->log, (std::vector<std::string>{"1:a", "unwound"}));
+}
+
+TEST_F(Fixture, DestroyingTheOwnerStopsItsTasks) {
+  h->startTask(h->steps());
+  e.destroy(&h->gameObject());
+  std::vector<std::string> copy = h->log;
+  e.frame();  // the object is skipped at once and gone at the end of this frame
+  EXPECT_EQ(copy, std::vector<std::string>{"1:a"});
+  EXPECT_EQ(e.scheduler().count(), 0u);
+}
+
+TEST_F(Fixture, WaitUntilIsTestedOncePerFrame) {
+  h->startTask(h->untilFlag());
+  e.frame();
+  EXPECT_TRUE(h->log.empty());
+  h->flag = true;
+  e.frame();
+  EXPECT_EQ(h->log, std::vector<std::string>{"3:flag"});
+}
+
+TEST_F(Fixture, EndOfFrameRunsAfterLateTicks) {
+  h->watchLate = true;
+  h->log.push_back("x");
+  h->startTask(h->eof());
+  EXPECT_EQ(h->log.size(), 1u);
+  e.frame();
+  // started outside a frame: resumes at the end of the next frame, after its late tick
+  ASSERT_GE(h->log.size(), 3u);
+  EXPECT_EQ(h->log[1], "2:late");
+  EXPECT_EQ(h->log[2], "2:eof");
+}
+
+TEST(Tasks, InactiveOwnerCannotStartATask) {
+  Engine e;
+  auto* o = e.createObject("o");
+  auto* h = o->addComponent<Host>();
+  e.frame();
+  o->setActive(false);
+  auto t = h->startTask(h->steps());
+  EXPECT_TRUE(t.done());
+  EXPECT_TRUE(h->log.empty());
+}
+
+}  // namespace
