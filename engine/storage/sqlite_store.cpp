@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -68,6 +69,18 @@ int exec(sqlite3* db, const char* sql) {
 std::string columnText(sqlite3_stmt* s, int col) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
   return text ? std::string(text, size_t(sqlite3_column_bytes(s, col))) : std::string();
+}
+
+// The integrity report can run to many lines; the warning is one line, so keep the first finding.
+std::string firstFinding(const std::string& report) {
+  size_t start = 0;
+  while (start < report.size()) {
+    size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    if (report.compare(start, 3, "***") != 0 && end > start) return report.substr(start, end - start);
+    start = end + 1;
+  }
+  return report;
 }
 
 bool exists(const fs::path& p) {
@@ -156,8 +169,12 @@ std::unique_ptr<SqliteStore> SqliteStore::tryOpen(const std::string& path, Failu
     sqlite3_close_v2(raw);
     return nullptr;
   }
+  // Until the file proves sound, closing must not fold a journal into it or delete the journal:
+  // a bad file is kept exactly as found.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   auto store = std::make_unique<SqliteStore>(Private{}, path, raw);
   if (!store->checkAndSetUp(fail) || !store->load(fail)) return nullptr;
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return store;
 }
 
@@ -187,8 +204,8 @@ bool SqliteStore::checkAndSetUp(Failure& fail) {
 
   std::string problem;
   rc = query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
-    std::string line = columnText(s, 0);
-    if (line != "ok" && problem.empty()) problem = line;
+    std::string report = columnText(s, 0);
+    if (report != "ok" && problem.empty()) problem = firstFinding(report);
   });
   if (rc != SQLITE_OK) return failed(rc, "integrity check: " + errorOf(db, rc));
   if (!problem.empty()) return failed(SQLITE_CORRUPT, "integrity check: " + problem);
