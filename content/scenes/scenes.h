@@ -2,6 +2,7 @@
 // The scenes of the game, registered by build index.
 namespace eng {
 class Engine;
+class GameObject;
 }
 
 namespace content {
@@ -9,7 +10,22 @@ namespace content {
 constexpr int kGameScene = 0;
 constexpr int kBootScene = 100;  // holds only Dummy, which loads the game scene
 
+// Layers: the main camera draws the world, the UI camera draws the UI layer on top.
+constexpr int kLayerDefault = 0;
+constexpr int kLayerUI = 5;
+
 // Registers every scene and template of the game with the engine.
 void registerAll(eng::Engine& e);
+
+// Parts of the game scene, each in its own file.
+void buildGameScene(eng::Engine& e);
+void buildSystems(eng::Engine& e);   // singletons of the game flow, data and input
+void buildCameras(eng::Engine& e);
+void buildTitle(eng::Engine& e);     // title, start bar, save reset
+void buildPlayField(eng::Engine& e); // player, anchor, rope, walls, map root
+void buildHud(eng::Engine& e);       // counters, life, pause
+
+// Templates (prefabs) by resource path.
+void registerPrefabs(eng::Engine& e);
 
 }  // namespace content

@@ -1,0 +1,31 @@
+#include "content/scenes/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/flow.h"
+#include "game/menu/menu_controller.h"
+
+namespace content {
+
+void buildTitle(eng::Engine& e) {
+  // Everything the UserController looks up by name lives under these.
+  e.createObject("MenuObject");
+
+  eng::GameObject* title = e.createObject("Title");
+  title->setTag("Title");
+  title->setLayer(kLayerUI);
+  eng::GameObject* menu = e.createObject("Title_Menu", title);
+  menu->setLayer(kLayerUI);
+  menu->addComponent<game::MenuController>();
+  eng::GameObject* logo = e.createObject("TitleLogo", menu);
+  logo->setLayer(kLayerUI);
+  logo->setLocalPosition({0, 5.5f, 0});
+  logo->addComponent<eng::SpriteRenderer>("ui/title_logo", eng::Vec2{11.f, 5.5f});
+
+  eng::GameObject* bar = e.createObject("StartBar");
+  bar->setLayer(kLayerUI);
+  bar->setLocalPosition({0, -6.f, 0});
+  bar->addComponent<game::Bar>();
+  bar->addComponent<eng::SpriteRenderer>("ui/start_bar", eng::Vec2{10.f, 1.6f});
+}
+
+}  // namespace content

@@ -1,0 +1,45 @@
+#include "game/core/game_trace.h"
+
+#include "game/core/event_manager.h"
+#include "game/core/user_controller.h"
+
+namespace game {
+
+GameTrace::~GameTrace() {
+  EventManager::SetSendObserver(nullptr);
+  if (file_) std::fclose(file_);
+}
+
+bool GameTrace::install(const std::string& tracePath, std::string& error) {
+  if (!tracePath.empty()) {
+    file_ = std::fopen(tracePath.c_str(), "w");
+    if (!file_) {
+      error = "cannot write the trace file " + tracePath;
+      return false;
+    }
+  }
+  EventManager::SetSendObserver([this](GameEvent ev, GameEventArgs*) {
+    ++counts_[size_t(ev)];
+    if (file_) {
+      std::fprintf(file_, "{\"frame\": %lld, \"event\": \"%s\"}\n", engine_.sceneFrame(), gameEventName(ev));
+      std::fflush(file_);
+    }
+  });
+  return true;
+}
+
+void GameTrace::report(nlohmann::json& game) const {
+  nlohmann::json events = nlohmann::json::object();
+  for (int i = 0; i < kGameEventCount; ++i) events[gameEventName(GameEvent(i))] = counts_[size_t(i)];
+  game["events"] = events;
+  game["timeScale"] = engine_.time().timeScale;
+  game["sceneFrame"] = engine_.sceneFrame();
+  if (UserController* u = UserController::InstanceOrNull()) {
+    static const char* status[] = {"Wait", "GameStart", "Menu"};
+    game["StartPlayGameStatus"] = status[int(u->StartPlayGameStatus)];
+    game["NotControl"] = u->NotControl;
+    game["AllNotControl"] = u->AllNotControl;
+  }
+}
+
+}  // namespace game
