@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   auto* audio = e.addModule(std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Null
                                                                             : eng::Audio::Output::Hardware));
   (void)audio;
-  eng::installServices(e, opt.platform, opt.saveDir);
+  auto services = eng::installServices(e, opt.platform, opt.saveDir);
 
   ScriptedPointer pointer;
   eng::PointerScript recording;

@@ -5,10 +5,10 @@
 
 #include "engine/core/task.h"
 #include "game/core/object_base.h"
+#include "game/menu/menu_controller.h"
 
 namespace game {
 
-class MenuController;
 
 enum class GameAction { GameStart = 0, OptionMenu = 1, GameOver = 2 };
 

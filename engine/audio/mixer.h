@@ -1,0 +1,94 @@
+#pragma once
+// Our software mixer: a set of voices, each one clip playing at a volume, summed into stereo.
+//
+// The mixer does no locking itself. With a hardware device the callback runs on SDL's audio thread while SDL
+// holds the device lock, so every call from the game thread must be made under AudioDevice::Guard.
+// No call made by the audio thread (mix, advance) allocates.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace eng {
+
+// Handle to a voice. A slot is reused once its voice ends; the generation tells the old handle apart, so a
+// stale handle simply reads as inactive.
+struct VoiceId {
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;  // 0: no voice
+  explicit operator bool() const { return generation != 0; }
+  bool operator==(const VoiceId&) const = default;
+};
+
+struct VoiceStart {
+  float volume = 1;
+  bool loop = false;
+  std::int64_t position = 0;  // first clip frame to play
+  std::int64_t delay = 0;     // output frames of silence before it starts
+};
+
+class Mixer {
+ public:
+  static constexpr int kChannels = 2;
+
+  explicit Mixer(int sampleRate = 44100);
+
+  int sampleRate() const { return rate_; }
+
+  // Starts a voice. An empty or zero-length clip gives an empty handle and plays nothing. A clip at another
+  // sample rate is converted first (the resource loader converts at load time, so this is the rare path).
+  VoiceId play(ClipRef clip, const VoiceStart& start = {});
+  void stop(VoiceId id);
+  void stopAll();
+
+  // A voice is active from play() until stop() or the end of a non-looping clip; the delay counts as active.
+  bool isActive(VoiceId id) const;
+  int activeCount() const { return active_; }
+
+  float volume(VoiceId id) const;
+  void setVolume(VoiceId id, float v);  // ramps over the next mixed block, so changes do not click
+  void setLoop(VoiceId id, bool loop);
+  // Clip frame the voice plays next; -1 for an inactive voice.
+  std::int64_t position(VoiceId id) const;
+  // Clamped into the clip; for a looping voice wrapped into it.
+  void setPosition(VoiceId id, std::int64_t frame);
+  std::int64_t delay(VoiceId id) const;
+
+  float masterVolume() const { return master_; }
+  void setMasterVolume(float v) { master_ = v < 0 ? 0 : v; }
+
+  // Writes `frames` stereo frames (interleaved L, R) and moves every voice on by as much.
+  // The float output is clamped to [-1, 1].
+  void mix(float* out, std::size_t frames);
+  void mix(std::int16_t* out, std::size_t frames);
+  // The same bookkeeping as mix without producing sound.
+  void advance(std::size_t frames);
+
+ private:
+  struct Voice {
+    ClipRef clip;
+    std::uint32_t generation = 0;
+    bool active = false;
+    bool loop = false;
+    float gain = 0;    // applied at the start of the next block
+    float target = 0;  // requested volume
+    std::int64_t pos = 0;
+    std::int64_t delay = 0;
+  };
+  Voice* find(VoiceId id);
+  const Voice* find(VoiceId id) const;
+  void release(Voice& v);
+  // Renders (out != nullptr) or skips `frames` frames of one voice.
+  void run(Voice& v, float* out, std::size_t frames);
+  void mixBlock(float* out, std::size_t frames);
+
+  int rate_;
+  float master_ = 1;
+  int active_ = 0;
+  std::vector<Voice> voices_;
+  std::vector<std::uint32_t> free_;
+  std::vector<float> scratch_;  // for the 16-bit output, sized once
+};
+
+}  // namespace eng

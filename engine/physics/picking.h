@@ -1,0 +1,75 @@
+#pragma once
+// Menu picking: 3D shapes with no physics, hit by a ray. PickModule turns the pointer into a ray along +z and
+// sends pointer down/drag/up to the object whose collider it hit.
+//
+// Pointer messages go to every component of the hit collider's object (disabled components included, like the
+// physics callbacks), as long as the object exists and is active. Drag and up go to the object that got the
+// down, wherever the pointer is.
+#include <limits>
+
+#include "engine/core/engine.h"
+
+namespace eng {
+
+struct PointerEvent {
+  Vec2 screen{};  // pixels, origin top-left
+  Vec3 world{};   // the screen point on the main camera's plane
+};
+
+// A shape in the object's world space (its world matrix: position, rotation, scale).
+class Collider3D : public Component {
+ public:
+  // Distance along the normalised direction to the first surface hit, if within maxDistance. A ray that starts
+  // inside the shape does not hit it.
+  virtual bool raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance) const = 0;
+};
+
+class SphereCollider : public Collider3D {
+ public:
+  ENG_CLONEABLE(SphereCollider)
+  float radius = 0.5f;  // scaled by the largest |component| of the lossy scale
+  Vec3 center{};        // local
+  bool raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance) const override;
+};
+
+class BoxCollider : public Collider3D {
+ public:
+  ENG_CLONEABLE(BoxCollider)
+  Vec3 size{1, 1, 1};  // local; a size of 0 on an axis is a flat panel
+  Vec3 center{};
+  bool raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance) const override;
+};
+
+struct RaycastHit {
+  Collider3D* collider = nullptr;
+  GameObject* gameObject = nullptr;
+  float distance = 0;
+  Vec3 point{};
+  explicit operator bool() const { return collider != nullptr; }
+};
+
+struct Picking {
+  // The nearest enabled collider on an active object (ties: the earlier created object) whose layer is in
+  // layerMask. dir need not be normalised; distances are in world units.
+  static RaycastHit raycast(const Engine& e, Vec3 origin, Vec3 dir,
+                            float maxDistance = std::numeric_limits<float>::infinity(), unsigned layerMask = ~0u);
+};
+
+class PickModule : public Module {
+ public:
+  void pickPhase(Engine& e) override;
+  void beforeSceneLoad(Engine&) override { target_.reset(); }
+
+  float rayStartZ = -1000.f;  // the ray runs from here along +z
+  float rayLength = 2000.f;
+  unsigned layerMask = ~0u;
+
+  // The object that got the current press, while the pointer is held.
+  GameObject* pressed() const { return target_.get(); }
+
+ private:
+  Ref<GameObject> target_;
+  Vec3 lastWorld_{};
+};
+
+}  // namespace eng

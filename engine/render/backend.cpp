@@ -1,0 +1,166 @@
+#include "engine/render/backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// Pixel formats: ARGB8888 is what SDL's software blitters are fastest with.
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
+
+bool readRenderer(SDL_Renderer* r, int w, int h, RgbaImage& out) {
+  RgbaImage img(w, h);
+  SDL_Rect all{0, 0, w, h};
+  if (SDL_RenderReadPixels(r, &all, SDL_PIXELFORMAT_RGBA32, img.data(), img.pitch()) != 0) {
+    log::warn(std::string("cannot read the frame: ") + SDL_GetError());
+    return false;
+  }
+  out = std::move(img);
+  return true;
+}
+
+class OffscreenBackend final : public RenderBackend {
+ public:
+  OffscreenBackend(SDL_Surface* s, SDL_Renderer* r) : surface_(s), renderer_(r) {}
+  ~OffscreenBackend() override {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  SDL_Renderer* sdl() const override { return renderer_; }
+  int width() const override { return surface_->w; }
+  int height() const override { return surface_->h; }
+  void beginFrame() override {}
+  void endFrame() override { SDL_RenderFlush(renderer_); }
+  bool readFrame(RgbaImage& out) override { return readRenderer(renderer_, width(), height(), out); }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+};
+
+class WindowBackend final : public RenderBackend {
+ public:
+  ~WindowBackend() override {
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  bool open(const WindowOptions& o, std::string& err) {
+    w_ = o.logicalWidth;
+    h_ = o.logicalHeight;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      err = std::string("video: ") + SDL_GetError();
+      return false;
+    }
+    videoInit_ = true;
+    Uint32 flags = SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                               o.windowHeight, flags);
+    if (!window_) {
+      err = std::string("window: ") + SDL_GetError();
+      return false;
+    }
+    const Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) {
+      err = std::string("renderer: ") + SDL_GetError();
+      return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, w_, h_);
+    frame_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w_, h_);
+    if (frame_) {
+      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    } else {
+      // Still playable; only frame capture is lost.
+      log::warn(std::string("no frame texture, capture disabled: ") + SDL_GetError());
+    }
+    return true;
+  }
+
+  SDL_Renderer* sdl() const override { return renderer_; }
+  SDL_Window* window() const override { return window_; }
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  void beginFrame() override {
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+  }
+  void endFrame() override {
+    if (frame_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);  // the letterbox bars
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+  bool readFrame(RgbaImage& out) override {
+    if (!frame_) return false;
+    SDL_SetRenderTarget(renderer_, frame_);
+    const bool ok = readRenderer(renderer_, w_, h_, out);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return ok;
+  }
+
+ private:
+  int w_ = 0, h_ = 0;
+  bool videoInit_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> createOffscreenBackend(int width, int height, std::string* error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, kFrameFormat);
+  if (!s) {
+    if (error) *error = std::string("offscreen surface: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    if (error) *error = std::string("software renderer: ") + SDL_GetError();
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::make_unique<OffscreenBackend>(s, r);
+}
+
+std::unique_ptr<RenderBackend> createWindowBackend(const WindowOptions& opt, std::string* error) {
+  auto b = std::make_unique<WindowBackend>();
+  std::string err;
+  if (!b->open(opt, err)) {
+    if (error) *error = err;
+    return nullptr;
+  }
+  return b;
+}
+
+Letterbox letterbox(Vec2 win, Vec2 logical) {
+  Letterbox lb;
+  if (logical.x <= 0 || logical.y <= 0 || win.x <= 0 || win.y <= 0) return lb;
+  lb.scale = std::min(win.x / logical.x, win.y / logical.y);
+  lb.offset = {(win.x - logical.x * lb.scale) * 0.5f, (win.y - logical.y * lb.scale) * 0.5f};
+  return lb;
+}
+
+Vec2 windowToLogical(Vec2 p, Vec2 win, Vec2 logical) {
+  const Letterbox lb = letterbox(win, logical);
+  return (p - lb.offset) / lb.scale;
+}
+
+Vec2 windowToLogical(const RenderBackend& b, Vec2 p) {
+  SDL_Window* w = b.window();
+  if (!w) return p;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  return windowToLogical(p, {float(ww), float(wh)}, {float(b.width()), float(b.height())});
+}
+
+}  // namespace eng

@@ -1,0 +1,257 @@
+#include "game/data/save_data.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/storage/kv_store.h"
+#include "game/data/gamesetting.h"
+#include "game/life/life.h"
+#include "game/score/clear_bonus_manager.h"
+
+namespace game {
+
+bool parseDecimalInt64(std::string_view text, std::int64_t& out) {
+  if (text.empty()) return false;
+  std::int64_t v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc{} || ptr != end) return false;
+  out = v;
+  return true;
+}
+
+namespace {
+
+// Without a Gamesetting in the scene (logged by Instance) the rules fall back to the component's own defaults.
+const Gamesetting& settings() {
+  if (const Gamesetting* g = Gamesetting::Instance()) return *g;
+  static const Gamesetting kDefaults;
+  return kDefaults;
+}
+
+bool sameDay(const eng::DateTime& a, const eng::DateTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+
+}  // namespace
+
+// ---- store access ----
+
+std::int64_t SaveData::readInt64(std::string_view key, std::int64_t def) const {
+  const std::string text = engine().store().getString(key, std::to_string(def));
+  std::int64_t v = def;
+  return parseDecimalInt64(text, v) ? v : def;
+}
+
+void SaveData::writeInt64(std::string_view key, std::int64_t v) { engine().store().setString(key, std::to_string(v)); }
+
+int SaveData::readInt(std::string_view key, int def) const { return engine().store().getInt(key, def); }
+
+void SaveData::writeInt(std::string_view key, int v) { engine().store().setInt(key, v); }
+
+float SaveData::readFloat(std::string_view key, float def) const { return engine().store().getFloat(key, def); }
+
+void SaveData::writeFloat(std::string_view key, float v) { engine().store().setFloat(key, v); }
+
+std::string SaveData::readDate(std::string_view key) const {
+  std::string text = engine().store().getString(key, kDefaultDate);
+  eng::DateTime t;
+  return eng::DateTime::parseUsString(text, t) ? text : std::string(kDefaultDate);
+}
+
+eng::DateTime SaveData::readDateTime(std::string_view key) const {
+  eng::DateTime t;
+  if (!eng::DateTime::parseUsString(readDate(key), t)) eng::DateTime::parseUsString(kDefaultDate, t);
+  return t;
+}
+
+void SaveData::writeDate(std::string_view key, const std::string& v) { engine().store().setString(key, v); }
+
+eng::DateTime SaveData::now() const { return engine().calendar().now(); }
+
+// ---- 64-bit counters ----
+
+std::int64_t SaveData::Coin() const { return readInt64("Coin", 0); }
+void SaveData::Coin(std::int64_t v) {
+  const std::int64_t cap = settings().MaxCoin();
+  writeInt64("Coin", v > cap ? cap : v);
+}
+std::int64_t SaveData::Star() const { return readInt64("Star", 0); }
+void SaveData::Star(std::int64_t v) { writeInt64("Star", v); }
+std::int64_t SaveData::HighScore() const { return readInt64("HighScore", 30); }
+void SaveData::HighScore(std::int64_t v) { writeInt64("HighScore", v); }
+std::int64_t SaveData::TotalScore() const { return readInt64("TotalScore", 0); }
+void SaveData::TotalScore(std::int64_t v) { writeInt64("TotalScore", v); }
+std::int64_t SaveData::ContinueGetCoinNum() const { return readInt64("ContinueGetCoinNum", 0); }
+void SaveData::ContinueGetCoinNum(std::int64_t v) { writeInt64("ContinueGetCoinNum", v); }
+std::int64_t SaveData::ContinueHighScore() const { return readInt64("ContinueHighScore", 0); }
+void SaveData::ContinueHighScore(std::int64_t v) { writeInt64("ContinueHighScore", v); }
+std::int64_t SaveData::ContinueScore() const { return readInt64("ContinueScore", 0); }
+void SaveData::ContinueScore(std::int64_t v) { writeInt64("ContinueScore", v); }
+std::int64_t SaveData::ContinueStarPiece() const { return readInt64("ContinueStarPiece", 0); }
+void SaveData::ContinueStarPiece(std::int64_t v) { writeInt64("ContinueStarPiece", v); }
+
+// ---- sound switches ----
+
+float SaveData::SEOnOff() const { return readFloat("SEOnOff", 1.f); }
+void SaveData::SEOnOff(float v) { writeFloat("SEOnOff", v); }
+float SaveData::BGMOnOff() const { return readFloat("BGMOnOff", 1.f); }
+void SaveData::BGMOnOff(float v) { writeFloat("BGMOnOff", v); }
+
+// ---- ints ----
+
+int SaveData::MaxLife() const { return readInt("MaxLife", 1); }
+void SaveData::MaxLife(int v) { writeInt("MaxLife", v); }
+int SaveData::PlayCount() const { return readInt("PlayCount", 0); }
+void SaveData::PlayCount(int v) { writeInt("PlayCount", v); }
+int SaveData::Tutorial() const { return readInt("Tutorial", 1); }
+void SaveData::Tutorial(int v) { writeInt("Tutorial", v); }
+int SaveData::NowLife() const { return readInt("NowLife", 1); }
+void SaveData::NowLife(int v) { writeInt("NowLife", v); }
+int SaveData::LifeLimit() const { return readInt("LifeLimit", 0); }
+void SaveData::LifeLimit(int v) { writeInt("LifeLimit", v); }
+int SaveData::AutoBuy() const { return readInt("AutoBuy", 0); }
+void SaveData::AutoBuy(int v) { writeInt("AutoBuy", v); }
+int SaveData::LoginCount() const { return readInt("LoginCount", 0); }
+void SaveData::LoginCount(int v) { writeInt("LoginCount", v); }
+int SaveData::ResultVisitState() const { return readInt("ResultVisitState", 0); }
+void SaveData::ResultVisitState(int v) { writeInt("ResultVisitState", v); }
+int SaveData::GameStartLifeLimit() const { return readInt("GameStartLifeLimit", LifeLimit()); }
+void SaveData::GameStartLifeLimit(int v) { writeInt("GameStartLifeLimit", v); }
+int SaveData::IsLimitLifeView() const { return readInt("IsLimitLifeView", 0); }
+void SaveData::IsLimitLifeView(int v) { writeInt("IsLimitLifeView", v); }
+int SaveData::PlanetViewLevel() const { return readInt("PlanetViewLevel", 0); }
+void SaveData::PlanetViewLevel(int v) { writeInt("PlanetViewLevel", v); }
+int SaveData::IsChangePlanet() const { return readInt("IsChangePlanet", 0); }
+void SaveData::IsChangePlanet(int v) { writeInt("IsChangePlanet", v); }
+int SaveData::ClearStageId() const { return readInt("ClearStageId", 1); }
+void SaveData::ClearStageId(int v) { writeInt("ClearStageId", v); }
+int SaveData::ClearStageCount() const { return readInt("ClearStageCount", 0); }
+void SaveData::ClearStageCount(int v) { writeInt("ClearStageCount", v); }
+int SaveData::WarpStageId() const { return readInt("WarpStageId", 1); }
+void SaveData::WarpStageId(int v) { writeInt("WarpStageId", v); }
+int SaveData::StartStageId() const { return readInt("StartStageId", 1); }
+void SaveData::StartStageId(int v) { writeInt("StartStageId", v); }
+int SaveData::IsMapNormalMode() const { return readInt("IsMapNormalMode", 1); }
+void SaveData::IsMapNormalMode(int v) { writeInt("IsMapNormalMode", v); }
+int SaveData::MapViewStageId() const { return readInt("MapViewStageId", 1); }
+void SaveData::MapViewStageId(int v) { writeInt("MapViewStageId", v); }
+int SaveData::ContinueLife() const { return readInt("ContinueLife", 0); }
+void SaveData::ContinueLife(int v) { writeInt("ContinueLife", v); }
+int SaveData::ContinueLoopCount() const { return readInt("ContinueLoopCount", 1); }
+void SaveData::ContinueLoopCount(int v) { writeInt("ContinueLoopCount", v); }
+int SaveData::ContinueStep() const { return readInt("ContinueStep", 0); }
+void SaveData::ContinueStep(int v) { writeInt("ContinueStep", v); }
+int SaveData::ContinueClearBonusRank() const { return readInt("ContinueClearBonusRank", 0); }
+void SaveData::ContinueClearBonusRank(int v) { writeInt("ContinueClearBonusRank", v); }
+bool SaveData::IsContinueHighScore() const { return readInt("IsContinueHighScore", 0) != 0; }
+void SaveData::IsContinueHighScore(bool v) { writeInt("IsContinueHighScore", v ? 1 : 0); }
+int SaveData::ContinueClearStageCount() const { return readInt("ContinueClearStageCount", 0); }
+void SaveData::ContinueClearStageCount(int v) { writeInt("ContinueClearStageCount", v); }
+int SaveData::ContinueCount() const { return readInt("ContinueCount", 0); }
+void SaveData::ContinueCount(int v) { writeInt("ContinueCount", v); }
+
+// ---- dates ----
+
+std::string SaveData::PresentDate() const { return readDate("PresentDate"); }
+void SaveData::PresentDate(const std::string& v) { writeDate("PresentDate", v); }
+std::string SaveData::LoginDate() const { return readDate("LoginDate"); }
+void SaveData::LoginDate(const std::string& v) { writeDate("LoginDate", v); }
+std::string SaveData::ShortTimeAdsViewDate() const { return readDate("ShortTimeAdsViewDate"); }
+void SaveData::ShortTimeAdsViewDate(const std::string& v) { writeDate("ShortTimeAdsViewDate", v); }
+std::string SaveData::LongTimeAdsViewDate() const { return readDate("LongTimeAdsViewDate"); }
+void SaveData::LongTimeAdsViewDate(const std::string& v) { writeDate("LongTimeAdsViewDate", v); }
+
+// ---- rules ----
+
+void SaveData::Login() {
+  const eng::DateTime t = now();
+  const eng::DateTime last = readDateTime("LoginDate");
+  if (sameDay(t, last)) return;
+  LoginDate(t.toUsString());
+  const eng::DateTime present = readDateTime("PresentDate");
+  const bool streak = sameDay(last.addSeconds(kDaySeconds), t) && sameDay(present.addSeconds(kDaySeconds), t);
+  LoginCount(streak ? LoginCount() + 1 : 0);
+}
+
+bool SaveData::IsPresent() const { return !sameDay(readDateTime("PresentDate"), now()); }
+
+void SaveData::UpdatePresentDate() { PresentDate(now().toUsString()); }
+
+bool SaveData::IsAdsViewDateOver(AdsRewardType type) const {
+  const char* key = nullptr;
+  int minutes = 0;
+  switch (type) {
+    case AdsRewardType::RESULT:
+      key = "ShortTimeAdsViewDate";
+      minutes = settings().ResultAdsViewIntervalTime();
+      break;
+    case AdsRewardType::LIFE_UP:
+      key = "LongTimeAdsViewDate";
+      minutes = settings().LifeUpAdsViewIntervalTime();
+      break;
+    default:
+      return false;
+  }
+  const eng::DateTime due = readDateTime(key).addSeconds(std::int64_t(minutes) * 60);
+  return now() > due;
+}
+
+void SaveData::UpdateAdsViewDate(AdsRewardTimeType type) {
+  const std::string t = now().toUsString();
+  switch (type) {
+    case AdsRewardTimeType::SHORT:
+      ShortTimeAdsViewDate(t);
+      break;
+    case AdsRewardTimeType::LONG:
+      LongTimeAdsViewDate(t);
+      break;
+    case AdsRewardTimeType::BOTH:
+      ShortTimeAdsViewDate(t);
+      LongTimeAdsViewDate(t);
+      break;
+    default:
+      break;
+  }
+}
+
+void SaveData::UpdateLifeLimit() {
+  const int old = LifeLimit();
+  const std::int64_t star = Star();
+  const Gamesetting& g = settings();
+  int n = 0;
+  for (int i = 1; i <= Life::MAX_UP_COUNT; ++i)
+    if (star >= g.GetLimitLifeReleaseStartNum(i - 1)) n = i;
+  LifeLimit(n);
+  if (n != old) IsLimitLifeView(1);
+}
+
+// ---- interrupted run ----
+
+void SaveData::SaveInterruptedRun() {
+  const int lives = Life::Count();
+  if (ContinueClearStageCount() >= 1 && lives >= 1) {
+    // Without a clear-bonus manager the rank saved with the last stage stands.
+    if (const ClearBonusManager* bonus = ClearBonusManager::Instance()) ContinueClearBonusRank(bonus->Token());
+    ContinueLife(lives);
+    ContinueStep(2);
+  } else {
+    ContinueStep(0);
+  }
+}
+
+void SaveData::onAppPause(bool paused) {
+  if (paused) {
+    SaveInterruptedRun();
+  } else {
+    // A run resumed in memory must not offer a restart later.
+    ContinueStep(0);
+  }
+}
+
+void SaveData::onAppQuit() { SaveInterruptedRun(); }
+
+}  // namespace game

@@ -1,0 +1,155 @@
+#pragma once
+// The only gateway to persistent state. One property per key of the key-value store, named after the key.
+//
+// No cache: every read goes to the store and every write goes to the store at once, so each assignment is durable
+// on its own. 64-bit counters are decimal strings, dates US-pattern strings ("1/1/2000 12:00:00 AM", local time),
+// flags ints 1/0 (any non-zero reads true), the two sound switches floats.
+//
+// Text changed from outside that does not parse (a 64-bit key without a decimal number, a date key without a date
+// in the pattern) reads as the key's default. A read never writes, so the odd text stays in the store until the
+// game writes that key again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/calendar.h"
+#include "game/core/object_base.h"
+#include "game/life/ads_types.h"
+
+namespace game {
+
+// Decimal text with an optional minus sign, nothing else (no blanks, no plus, no separators), within 64 bits.
+bool parseDecimalInt64(std::string_view text, std::int64_t& out);
+
+class SaveData : public MySingletonObjectBase<SaveData> {
+ public:
+  static constexpr const char* kDefaultDate = "1/1/2000 12:00:00 AM";
+
+  // ---- 64-bit counters ----
+  std::int64_t Coin() const;
+  void Coin(std::int64_t v);  // capped at Gamesetting.MaxCoin
+  std::int64_t Star() const;
+  void Star(std::int64_t v);
+  std::int64_t HighScore() const;
+  void HighScore(std::int64_t v);
+  std::int64_t TotalScore() const;
+  void TotalScore(std::int64_t v);
+  std::int64_t ContinueGetCoinNum() const;
+  void ContinueGetCoinNum(std::int64_t v);
+  std::int64_t ContinueHighScore() const;
+  void ContinueHighScore(std::int64_t v);
+  std::int64_t ContinueScore() const;
+  void ContinueScore(std::int64_t v);
+  std::int64_t ContinueStarPiece() const;
+  void ContinueStarPiece(std::int64_t v);
+
+  // ---- sound switches ----
+  float SEOnOff() const;
+  void SEOnOff(float v);
+  float BGMOnOff() const;
+  void BGMOnOff(float v);
+
+  // ---- ints ----
+  int MaxLife() const;
+  void MaxLife(int v);
+  int PlayCount() const;
+  void PlayCount(int v);
+  int Tutorial() const;
+  void Tutorial(int v);
+  int NowLife() const;
+  void NowLife(int v);
+  int LifeLimit() const;
+  void LifeLimit(int v);
+  int AutoBuy() const;
+  void AutoBuy(int v);
+  int LoginCount() const;
+  void LoginCount(int v);
+  int ResultVisitState() const;
+  void ResultVisitState(int v);
+  int GameStartLifeLimit() const;  // absent: the current LifeLimit
+  void GameStartLifeLimit(int v);
+  int IsLimitLifeView() const;
+  void IsLimitLifeView(int v);
+  int PlanetViewLevel() const;
+  void PlanetViewLevel(int v);
+  int IsChangePlanet() const;
+  void IsChangePlanet(int v);
+  int ClearStageId() const;
+  void ClearStageId(int v);
+  int ClearStageCount() const;
+  void ClearStageCount(int v);
+  int WarpStageId() const;
+  void WarpStageId(int v);
+  int StartStageId() const;
+  void StartStageId(int v);
+  int IsMapNormalMode() const;
+  void IsMapNormalMode(int v);
+  int MapViewStageId() const;
+  void MapViewStageId(int v);
+  int ContinueLife() const;
+  void ContinueLife(int v);
+  int ContinueLoopCount() const;
+  void ContinueLoopCount(int v);
+  int ContinueStep() const;
+  void ContinueStep(int v);
+  int ContinueClearBonusRank() const;
+  void ContinueClearBonusRank(int v);
+  bool IsContinueHighScore() const;
+  void IsContinueHighScore(bool v);
+  int ContinueClearStageCount() const;
+  void ContinueClearStageCount(int v);
+  int ContinueCount() const;
+  void ContinueCount(int v);
+
+  // ---- dates ----
+  std::string PresentDate() const;
+  void PresentDate(const std::string& v);
+  std::string LoginDate() const;
+  void LoginDate(const std::string& v);
+  std::string ShortTimeAdsViewDate() const;
+  void ShortTimeAdsViewDate(const std::string& v);
+  std::string LongTimeAdsViewDate() const;
+  void LongTimeAdsViewDate(const std::string& v);
+
+  // ---- this run only, never stored ----
+  std::int64_t StarPiece() const { return mStarPiece; }
+  void StarPiece(std::int64_t v) { mStarPiece = v; }
+  std::int64_t ResultTmpScore() const { return mResultTmpScore; }
+  void ResultTmpScore(std::int64_t v) { mResultTmpScore = v; }
+
+  // ---- rules ----
+  // Counts a new day of play; the streak grows only when the last counted login and the last gift were both
+  // on the previous day.
+  void Login();
+  // True while today's daily gift has not been taken.
+  bool IsPresent() const;
+  void UpdatePresentDate();
+  // Whether the interval after the last video has passed (RESULT: short interval, LIFE_UP: long interval).
+  bool IsAdsViewDateOver(AdsRewardType type) const;
+  void UpdateAdsViewDate(AdsRewardTimeType type);
+  // LifeLimit = the number of release thresholds that Star has reached; flags the notice when it changed.
+  void UpdateLifeLimit();
+
+  // The interrupted-run save. Done inside the hooks themselves: the platform may give no time afterwards.
+  void onAppPause(bool paused) override;
+  void onAppQuit() override;
+
+ private:
+  void SaveInterruptedRun();
+
+  std::int64_t readInt64(std::string_view key, std::int64_t def) const;
+  void writeInt64(std::string_view key, std::int64_t v);
+  int readInt(std::string_view key, int def) const;
+  void writeInt(std::string_view key, int v);
+  float readFloat(std::string_view key, float def) const;
+  void writeFloat(std::string_view key, float v);
+  std::string readDate(std::string_view key) const;
+  eng::DateTime readDateTime(std::string_view key) const;
+  void writeDate(std::string_view key, const std::string& v);
+  eng::DateTime now() const;
+
+  std::int64_t mStarPiece = 0;
+  std::int64_t mResultTmpScore = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+// The reward enumerations of the rewarded-video client. They live apart from the Ads component so the save
+// data can name them without depending on it; Ads re-exports them as Ads::RewardType and Ads::RewardTimeType.
+namespace game {
+
+// Which interval SaveData.IsAdsViewDateOver checks.
+enum class AdsRewardType : int {
+  RESULT = 0,
+  LIFE_UP = 1,
+};
+
+// Which view date SaveData.UpdateAdsViewDate stores.
+enum class AdsRewardTimeType : int {
+  SHORT = 0,
+  LONG = 1,
+  BOTH = 2,
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#include "game/life/life.h"
+
+namespace game {
+
+int Life::sCount = 0;
+int Life::sUpCount = 0;
+
+}  // namespace game
