@@ -3,6 +3,9 @@
 
 namespace content {
 
-void registerPrefabs(eng::Engine& e) { (void)e; }
+void registerPrefabs(eng::Engine& e) {
+  registerSwingPrefabs(e);
+  registerFieldPrefabs(e);
+}
 
 }  // namespace content

@@ -25,7 +25,9 @@ void buildTitle(eng::Engine& e);     // title, start bar, save reset
 void buildPlayField(eng::Engine& e); // player, anchor, rope, walls, map root
 void buildHud(eng::Engine& e);       // counters, life, pause
 
-// Templates (prefabs) by resource path.
+// Templates (prefabs) by resource path, one builder file per template folder group.
 void registerPrefabs(eng::Engine& e);
+void registerSwingPrefabs(eng::Engine& e);  // anchor, rope, character pieces
+void registerFieldPrefabs(eng::Engine& e);  // planets, meteors, coins, stars, pop-ups, effects
 
 }  // namespace content
