@@ -1,0 +1,102 @@
+// The program as a player and a maintainer meet it: start-up order, the first touch, the save reset, the flags,
+// and replays that come out the same.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::Press;
+using e2e::runGame;
+using e2e::SaveDir;
+
+constexpr float kCentreX = 270, kCentreY = 480;
+
+const char* const kTouchEvents[] = {"ScreenTouchStart", "ScreenTouching", "ScreenTouchEnd", "ScreenTouchRelease"};
+
+bool isTouchEvent(const std::string& ev) {
+  for (const char* t : kTouchEvents)
+    if (ev == t) return true;
+  return false;
+}
+
+TEST(GameStartUp, SendsInitStartAndControlInTheirFrames) {
+  SaveDir dir;
+  const auto run = runGame(dir, 60);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.firstFrame("GameInit"), 2);
+  EXPECT_EQ(run.firstFrame("GameStart"), 3);
+  EXPECT_EQ(run.firstFrame("PlayerControlStart"), 4);
+  EXPECT_EQ(run.count("GameInit"), 1);
+  const auto& game = run.report["game"];
+  EXPECT_EQ(game["StartPlayGameStatus"], "Wait");
+  EXPECT_EQ(game["AllNotControl"], false) << "the start-up guard is over after 0.3 s";
+  EXPECT_EQ(game["events"]["GameStart"], 1);
+  EXPECT_EQ(run.report["frames"], 60);
+}
+
+TEST(GameStartUp, FirstPressAfterTheGuardStartsTheRunWithOneTouchEventPerFrame) {
+  SaveDir dir;
+  // The press at frame 8 falls inside the 0.3 s guard after GameStart and must be ignored.
+  const auto run = runGame(dir, 90, e2e::pointerScript({{8, 10, kCentreX, kCentreY}, {40, 50, kCentreX, kCentreY}}));
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  // Input frames count from the program's start, trace frames from the game scene's first frame.
+  const long long offset = run.report["frames"].get<long long>() - run.report["game"]["sceneFrame"].get<long long>();
+  const long long start = 40 - offset, last = 90 - offset;
+  EXPECT_EQ(run.firstFrame("ScreenTouchStart"), start);
+  EXPECT_EQ(run.report["store"]["ContinueStep"], 4);
+  EXPECT_NE(run.report["game"]["StartPlayGameStatus"], "Wait");
+
+  std::map<long long, int> touchesPerFrame;
+  for (const auto& t : run.trace)
+    if (isTouchEvent(t["event"])) ++touchesPerFrame[t["frame"].get<long long>()];
+  for (long long f = start; f <= last; ++f) EXPECT_EQ(touchesPerFrame[f], 1) << "frame " << f;
+  EXPECT_EQ(touchesPerFrame.begin()->first, start) << "no touch event before the run starts";
+}
+
+TEST(GameStartUp, PressOnSaveResetButtonClearsTheStore) {
+  SaveDir dir;
+  const auto first = runGame(dir, 60, e2e::pointerScript({{30, 34, kCentreX, kCentreY}}), {}, "first");
+  ASSERT_EQ(first.report["store"]["ContinueStep"], 4) << first.out;
+
+  const auto probe = runGame(dir, 30, {}, {}, "probe");
+  ASSERT_TRUE(probe.report["game"]["pickTargets"].contains("SaveResetButton")) << probe.out;
+  const auto at = probe.report["game"]["pickTargets"]["SaveResetButton"];
+  const float x = at[0], y = at[1];
+
+  const auto reset = runGame(dir, 60, e2e::pointerScript({{30, 34, x, y}}), {}, "reset");
+  ASSERT_EQ(reset.exitCode, 0) << reset.out;
+  EXPECT_FALSE(reset.report["store"].contains("ContinueStep")) << reset.report["store"].dump();
+  EXPECT_EQ(reset.firstFrame("ScreenTouchStart"), -1) << "a menu press is not a play touch";
+}
+
+TEST(Program, SameSeedAndInputGiveTheSameRun) {
+  const std::string script =
+      e2e::pointerScript({{30, 60, kCentreX, kCentreY}, {90, 140, 150, 300}, {170, 200, 400, 250}});
+  SaveDir a, b;
+  const auto one = runGame(a, 240, script, {"--seed", "7"});
+  const auto two = runGame(b, 240, script, {"--seed", "7"});
+  ASSERT_EQ(one.exitCode, 0);
+  EXPECT_EQ(one.out, two.out);
+  EXPECT_EQ(one.traceText, two.traceText);
+  EXPECT_EQ(one.report["seed"], 7);
+}
+
+TEST(Program, BadFlagsAreOneLineAndExitCodeTwo) {
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {{{"--frames", "abc"}}, {{"--bogus"}}, {{"--screenshot", "nocolon"}}, {{"--seed"}}};
+  for (const auto& c : cases) {
+    SaveDir dir;
+    const auto run = runGame(dir, 10, {}, c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args[0];
+    std::ifstream err(dir.file("run.err"));
+    std::string all((std::istreambuf_iterator<char>(err)), {});
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1) << all;
+  }
+}
+
+}  // namespace
