@@ -1,0 +1,87 @@
+// Cost of a played frame of the whole game: the game scene, headless (offscreen picture, null audio), with a
+// scripted player who starts the run and then anchors, holds and lets go in a fixed rhythm.
+// Reports the median and the 99th percentile of the per-frame cost.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "content/scenes/scenes.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/picking.h"
+#include "engine/render/renderer.h"
+#include "engine/services/services.h"
+#include "engine/storage/kv_store.h"
+
+namespace {
+
+// Start at the centre, then every 90 frames anchor somewhere above the character for 50 frames.
+class RhythmPlayer final : public eng::PointerSource {
+ public:
+  eng::PointerSample sample(long long frame) override {
+    eng::PointerSample s;
+    if (frame >= 30 && frame < 34) {
+      s.pressed = true;
+      s.position = {270, 480};
+    } else if (frame >= 60) {
+      const long long k = (frame - 60) / 90, t = (frame - 60) % 90;
+      const float xs[] = {170, 370, 270, 120, 420};
+      s.pressed = t < 50;
+      s.position = {xs[k % 5], 330};
+    }
+    return s;
+  }
+};
+
+struct Game {
+  eng::Engine e;
+  RhythmPlayer player;
+  std::unique_ptr<eng::Services> services;
+  Game() {
+    eng::log::setEnabled(false);
+    e.setClock(std::make_unique<eng::FixedClock>());
+    e.setCalendar(std::make_unique<eng::FixedCalendar>(eng::DateTime{2026, 6, 1, 12, 0, 0}));
+    e.setStore(std::make_unique<eng::MemoryStore>());
+    e.addModule(std::make_unique<eng::PhysicsWorld>());
+    e.addModule(std::make_unique<eng::PickModule>());
+    e.addModule(eng::Renderer::offscreen(540, 960));
+    e.addModule(std::make_unique<eng::Audio>(e, eng::Audio::Output::Null));
+    services = eng::installServices(e, "other", std::filesystem::temp_directory_path().string());
+    e.setPointerSource(&player);
+    content::registerAll(e);
+    e.loadScene(content::kBootScene);
+  }
+};
+
+void BM_PlayedFrame(benchmark::State& state) {
+  const int frames = int(state.range(0));
+  std::vector<double> costs;
+  costs.reserve(size_t(frames) * 4);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<Game>();
+    state.ResumeTiming();
+    for (int f = 0; f < frames; ++f) {
+      const auto t0 = std::chrono::steady_clock::now();
+      game->e.frame();
+      costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+  std::sort(costs.begin(), costs.end());
+  auto at = [&](double q) { return costs[std::min(costs.size() - 1, size_t(q * double(costs.size())))]; };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = costs.back();
+}
+BENCHMARK(BM_PlayedFrame)->Arg(1800)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
