@@ -222,7 +222,8 @@ const std::vector<Field>& fields() {
       field("_InvincibleTime", &G::_InvincibleTime, notNegative()),
       field("_ContinueInvincibleTime", &G::_ContinueInvincibleTime, notNegative()),
       field("_InvicibleIntervalTime", &G::_InvicibleIntervalTime, positive()),
-      field("_RecoveryIntervalTime", &G::_RecoveryIntervalTime, notNegative()),
+      // The recovery task waits this long between two lives; 0 would refill one life per frame.
+      field("_RecoveryIntervalTime", &G::_RecoveryIntervalTime, positive()),
       field("_RecoveryLifeSE", &G::_RecoveryLifeSE),
       field("_GameOverWaitTime", &G::_GameOverWaitTime, notNegative()),
       // coins, purchases and rewards

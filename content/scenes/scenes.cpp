@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "game/core/flow.h"
+#include "game/core/game_action.h"
+#include "game/menu/menu_controller.h"
 
 namespace content {
 
@@ -17,6 +19,10 @@ void buildGameScene(eng::Engine& e) {
   buildTitle(e);
   buildPlayField(e);
   buildHud(e);
+
+  // Editor references of the sequencer: the title's start menu node.
+  if (auto* action = e.findObjectOfType<game::NomalGameAction>())
+    if (eng::GameObject* menu = e.find("Title_Menu")) action->InitMenu = menu->getComponent<game::MenuController>();
 }
 
 }  // namespace content

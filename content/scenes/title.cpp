@@ -1,10 +1,25 @@
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
+#include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/flow.h"
 #include "game/menu/menu_controller.h"
 
 namespace content {
+
+namespace {
+
+// The title's save reset: a press on the object of this name clears every saved value. It sits under the title
+// panel so it goes with the title and never blocks a touch of the run.
+void buildSaveResetButton(eng::Engine& e, eng::GameObject* panel) {
+  eng::GameObject* reset = e.createObject("SaveResetButton", panel);
+  reset->setLayer(kLayerUI);
+  // Top-left corner, clear of the middle of the screen where the first touch of a run lands.
+  reset->setLocalPosition({-6.2f, 11.6f, 0});
+  reset->addComponent<eng::BoxCollider>()->size = {1.4f, 1.4f, 0};
+}
+
+}  // namespace
 
 void buildTitle(eng::Engine& e) {
   // Everything the UserController looks up by name lives under these.
@@ -20,6 +35,7 @@ void buildTitle(eng::Engine& e) {
   logo->setLayer(kLayerUI);
   logo->setLocalPosition({0, 5.5f, 0});
   logo->addComponent<eng::SpriteRenderer>("ui/title_logo", eng::Vec2{11.f, 5.5f});
+  buildSaveResetButton(e, menu);
 
   eng::GameObject* bar = e.createObject("StartBar");
   bar->setLayer(kLayerUI);

@@ -74,16 +74,21 @@ size_t EventManager::handlerCount(GameEvent type) const {
 }
 
 eng::Task EventManager::_WaitForEvent(GameEvent type, std::function<bool(GameEventArgs*)> condition) {
-  // The flag lives in the frame of this task; the handler is removed before the task ends.
   auto waiting = std::make_shared<bool>(true);
   static std::uintptr_t nextId = 1;
   EventHandler h{waiting.get(), nextId++, [waiting, condition](GameEventArgs* e) {
                    *waiting = !(condition ? condition(e) : true);
                  }};
+  // Unsubscribes however the task ends: normally, or killed with its owner while it waits.
+  struct Subscription {
+    GameEvent type;
+    EventHandler handler;
+    ~Subscription() { Unsubscribe(type, handler); }
+  };
   Subscribe(type, h);
+  const Subscription sub{type, h};
   *waiting = true;
   while (*waiting) co_await eng::NextFrame{};
-  Unsubscribe(type, h);
 }
 
 }  // namespace game

@@ -30,9 +30,8 @@ void Bar::StartSetAnchor(GameEventArgs*) {
   SoundManager* s = SoundManager::Instance();
   if (s) s->PlaySE(SoundManager::SE::START);
   isStart = true;
-  if (!s) return;
   eng::Ref<Bar> self(this);
-  startTask(s->FadeOutBGM(1.f, 0.8f, [self] {
+  auto afterFade = [self] {
     Bar* b = self.get();
     if (!b) return;
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayBGM(SoundManager::BGM::MAIN, false);
@@ -40,7 +39,10 @@ void Bar::StartSetAnchor(GameEventArgs*) {
     TutorialManager* t = TutorialManager::InstanceOrNull();
     if (!(t && t->IsTutorialStage))
       if (PauseManager* p = PauseManager::Instance()) p->ShowButton();
-  }));
+  };
+  // Without a sound manager there is no fade to wait for; the bar still makes way for the run.
+  if (s) startTask(s->FadeOutBGM(1.f, 0.8f, afterFade));
+  else afterFade();
 }
 
 void Dummy::update() {

@@ -1,6 +1,7 @@
 #include "game/core/game_action.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/picking.h"
 #include "game/core/event_manager.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
@@ -11,20 +12,15 @@
 #include "game/score/counters.h"
 #include "game/sound/sound_manager.h"
 #include "game/swing/test_user_character.h"
-#if __has_include("engine/physics/picking.h")
-#include "engine/physics/picking.h"
-#define RS_HAVE_PICKING 1
-#endif
 
 namespace game {
 
 template <class T>
 void GameActionBase<T>::DataInit() {
-  if (mDictionaryMade) return;
-  mDictionaryMade = true;
-  mHandlerDictionary[GameAction::GameStart] = [this](std::function<void()> cb) { return ActGameStart(std::move(cb)); };
-  mHandlerDictionary[GameAction::OptionMenu] = [this](std::function<void()> cb) { return ActOptionMenu(std::move(cb)); };
-  mHandlerDictionary[GameAction::GameOver] = [this](std::function<void()> cb) { return ActGameOver(std::move(cb)); };
+  if (!mHandlerDictionary.empty()) return;
+  mHandlerDictionary[GameAction::GameStart] = &GameActionBase::ActGameStart;
+  mHandlerDictionary[GameAction::OptionMenu] = &GameActionBase::ActOptionMenu;
+  mHandlerDictionary[GameAction::GameOver] = &GameActionBase::ActGameOver;
 }
 
 template <class T>
@@ -34,11 +30,10 @@ eng::Task GameActionBase<T>::ActGameStart(std::function<void()> callback) {
     if (SoundManager* s = SoundManager::Instance()) s->PlayBGM(SoundManager::BGM::TITLE, false);
   }
   SaveData* save = SaveData::Instance();
+  // The first, guided play gets an enlarged tap area on the start menu.
   if (save && save->PlayCount() <= 0 && save->Tutorial()) {
-#ifdef RS_HAVE_PICKING
     if (MenuController* m = InitMenu.get())
       if (auto* sphere = m->gameObject().getComponent<eng::SphereCollider>()) sphere->radius = 18.f;
-#endif
   }
   mGameInit = false;
   co_await eng::NextFrame{};

@@ -9,13 +9,14 @@
 
 namespace game {
 
-
 enum class GameAction { GameStart = 0, OptionMenu = 1, GameOver = 2 };
 
 template <class T>
 class GameActionBase : public MySingletonObjectBase<T> {
  public:
-  using Routine = std::function<eng::Task(std::function<void()>)>;
+  // A phase routine of this sequencer. Member pointers rather than closures over `this`, so a copied sequencer
+  // runs its own phases.
+  using Routine = eng::Task (GameActionBase::*)(std::function<void()>);
 
   eng::Ref<MenuController> InitMenu;  // the title's start menu node
   eng::Ref<eng::GameObject> ResultMenu;  // template of the result screen
@@ -28,10 +29,12 @@ class GameActionBase : public MySingletonObjectBase<T> {
   }
 
   void DataInit();
+  // Starts the phase task on this object and returns at once.
   void ActionStart(GameAction type, std::function<void()> callback) {
+    DataInit();
     auto it = mHandlerDictionary.find(type);
     if (it == mHandlerDictionary.end()) return;
-    this->startTask(it->second(std::move(callback)));
+    this->startTask((this->*(it->second))(std::move(callback)));
   }
 
   eng::Task ActGameStart(std::function<void()> callback);
@@ -40,7 +43,6 @@ class GameActionBase : public MySingletonObjectBase<T> {
 
  private:
   std::map<GameAction, Routine> mHandlerDictionary;
-  bool mDictionaryMade = false;
 };
 
 class NomalGameAction : public GameActionBase<NomalGameAction> {};

@@ -4,10 +4,7 @@
 
 #include <cstdlib>
 
-#if __has_include("engine/physics/rigidbody2d.h")
 #include "engine/physics/rigidbody2d.h"
-#define RS_HAVE_RB2D 1
-#endif
 #include "game/core/event_manager.h"
 
 namespace game {
@@ -30,13 +27,7 @@ std::string demangleTypeName(const char* mangled) {
   return out;
 }
 
-eng::Rigidbody2D* ObjectBaseCore::ObjectRigidbody2D() const {
-#ifdef RS_HAVE_RB2D
-  return gameObject().getComponent<eng::Rigidbody2D>();
-#else
-  return nullptr;
-#endif
-}
+eng::Rigidbody2D* ObjectBaseCore::ObjectRigidbody2D() const { return gameObject().getComponent<eng::Rigidbody2D>(); }
 
 EventHandler ObjectBaseCore::handlerFor(GameEvent type) {
   eng::Ref<ObjectBaseCore> self(this);

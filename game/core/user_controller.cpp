@@ -13,6 +13,7 @@
 #include "game/data/save_data.h"
 #include "game/life/life_up_buy_button.h"
 #include "game/menu/button_controller.h"
+#include "game/menu/fade.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/tutorial_manager.h"
 #include "game/runend/button_pause.h"
@@ -50,6 +51,15 @@ eng::GameObject* UserController::MapPressAndCast() {
   return eng::Picking::raycast(engine(), mTouchPos, dir, 10000.f).gameObject;
 }
 
+eng::Task UserController::FadeWait() {
+  for (;;) {
+    const Fade* f = Fade::InstanceOrNull();
+    if (!f || !f->IsFade()) break;
+    co_await eng::WaitSeconds{0.1};
+  }
+  engine().loadScene(0);
+}
+
 void UserController::sendTouchStart() {
   const eng::Pointer& p = engine().pointer();
   mScreenTouchStartEventArg->TouchWarldPos = mTouchPos;
@@ -75,7 +85,8 @@ void UserController::handleTitleHit(eng::GameObject& hit) {
   if (auto* bc = hit.getComponent<ButtonController>()) {
     const std::string name = hit.name();
     eng::Engine* e = &engine();
-    bc->startTask(bc->onSelect([name, e] {
+    // The reaction runs as a task of the input, not of the button: a button may hide itself while it reacts.
+    startTask(bc->onSelect([name, e] {
       if (name != "TutorialButton") return;
       eng::log::info("Tutorialスタート");
       if (SaveData* s = SaveData::Instance()) {
@@ -113,7 +124,7 @@ void UserController::update() {
       eng::Ref<eng::GameObject> obj(hit);
       if (auto* m = hit->getComponent<MenuController>()) m->onSelect();
       if (!obj) return;
-      if (auto* bc = hit->getComponent<ButtonController>()) bc->startTask(bc->onSelect(nullptr));
+      if (auto* bc = hit->getComponent<ButtonController>()) startTask(bc->onSelect(nullptr));
     }
     return;
   }

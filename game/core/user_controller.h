@@ -1,6 +1,7 @@
 #pragma once
 // Reads the pointer once per frame and turns it into menu taps or touch events.
 #include "engine/core/math.h"
+#include "engine/core/task.h"
 #include "game/core/object_base.h"
 
 namespace game {
@@ -29,6 +30,8 @@ class UserController : public MySingletonObjectBase<UserController> {
 
   // Maps the press to world (z = -10) and returns the object the menu ray hits first, if any.
   eng::GameObject* MapPressAndCast();
+  // Waits for a running fade to end (polling every 0.1 s), then loads the game scene again. Nothing starts it.
+  eng::Task FadeWait();
 
  private:
   void handleTitleHit(eng::GameObject& hit);

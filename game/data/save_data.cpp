@@ -36,6 +36,15 @@ bool sameDay(const eng::DateTime& a, const eng::DateTime& b) {
 
 constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
+// Only text in the stored pattern itself counts as a date: "1/1/2000 12:00:00 AM", month/day/year without
+// leading zeros, a 12-hour clock, two-digit minutes and seconds, "AM" or "PM". Anything looser came from outside.
+bool parseStoredDate(const std::string& text, eng::DateTime& out) {
+  eng::DateTime t;
+  if (!eng::DateTime::parseUsString(text, t) || t.toUsString() != text) return false;
+  out = t;
+  return true;
+}
+
 }  // namespace
 
 // ---- store access ----
@@ -59,12 +68,12 @@ void SaveData::writeFloat(std::string_view key, float v) { engine().store().setF
 std::string SaveData::readDate(std::string_view key) const {
   std::string text = engine().store().getString(key, kDefaultDate);
   eng::DateTime t;
-  return eng::DateTime::parseUsString(text, t) ? text : std::string(kDefaultDate);
+  return parseStoredDate(text, t) ? text : std::string(kDefaultDate);
 }
 
 eng::DateTime SaveData::readDateTime(std::string_view key) const {
   eng::DateTime t;
-  if (!eng::DateTime::parseUsString(readDate(key), t)) eng::DateTime::parseUsString(kDefaultDate, t);
+  if (!parseStoredDate(readDate(key), t)) parseStoredDate(kDefaultDate, t);
   return t;
 }
 
@@ -232,12 +241,22 @@ void SaveData::UpdateLifeLimit() {
 // ---- interrupted run ----
 
 void SaveData::SaveInterruptedRun() {
+  // A saved run that is still waiting for its restart (prompt open, or yes chosen and the first touch not yet
+  // made) is not the run in memory: the title's lives and milestones must not overwrite it. A relaunch offers it
+  // again.
+  const int step = ContinueStep();
+  if (!mSavedRunHere && (step == kStepSaved || step == kStepRestartChosen)) {
+    if (mPendingRestartStep == 0) mPendingRestartStep = step;
+    ContinueStep(kStepSaved);
+    return;
+  }
   const int lives = Life::Count();
-  if (ContinueClearStageCount() >= 1 && lives >= 1) {
+  mSavedRunHere = ContinueClearStageCount() >= 1 && lives >= 1;
+  if (mSavedRunHere) {
     // Without a clear-bonus manager the rank saved with the last stage stands.
     if (const ClearBonusManager* bonus = ClearBonusManager::Instance()) ContinueClearBonusRank(bonus->Token());
     ContinueLife(lives);
-    ContinueStep(2);
+    ContinueStep(kStepSaved);
   } else {
     ContinueStep(0);
   }
@@ -246,9 +265,14 @@ void SaveData::SaveInterruptedRun() {
 void SaveData::onAppPause(bool paused) {
   if (paused) {
     SaveInterruptedRun();
+  } else if (mPendingRestartStep != 0) {
+    // Back to the restart that was pending before the pause.
+    ContinueStep(mPendingRestartStep);
+    mPendingRestartStep = 0;
   } else {
     // A run resumed in memory must not offer a restart later.
     ContinueStep(0);
+    mSavedRunHere = false;
   }
 }
 

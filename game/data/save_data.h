@@ -135,6 +135,10 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   void onAppQuit() override;
 
  private:
+  // ContinueStep values of the restart: a run saved for a relaunch, and its restart accepted.
+  static constexpr int kStepSaved = 2;
+  static constexpr int kStepRestartChosen = 3;
+
   void SaveInterruptedRun();
 
   std::int64_t readInt64(std::string_view key, std::int64_t def) const;
@@ -150,6 +154,8 @@ class SaveData : public MySingletonObjectBase<SaveData> {
 
   std::int64_t mStarPiece = 0;
   std::int64_t mResultTmpScore = 0;
+  int mPendingRestartStep = 0;  // the restart step a pause found pending, put back on resume
+  bool mSavedRunHere = false;   // the stored step 2 is this process's own save of the run in memory
 };
 
 }  // namespace game

@@ -144,6 +144,20 @@ TEST_F(Bus, WaitForEventEndsAtTheFrameCheckAfterAPassingSend) {
   EXPECT_EQ(EventManager::Instance()->handlerCount(GameEvent::Damage), 2u);  // its handler is gone
 }
 
+TEST_F(Bus, WaitForEventKilledWithItsOwnerLeavesNoHandlerBehind) {
+  struct Waiter : eng::Component {
+    ENG_CLONEABLE(Waiter)
+    eng::Task run() { co_await EventManager::_WaitForEvent(GameEvent::Damage, nullptr); }
+  };
+  auto* w = e.createObject("w")->addComponent<Waiter>();
+  e.frame();
+  w->startTask(w->run());
+  EXPECT_EQ(EventManager::Instance()->handlerCount(GameEvent::Damage), 3u);
+  w->gameObject().setActive(false);  // the task dies with its object
+  e.frame();
+  EXPECT_EQ(EventManager::Instance()->handlerCount(GameEvent::Damage), 2u);
+}
+
 struct Solo : game::MySingletonObjectBase<Solo> {
   int created = 0;
   void onSingletonCreate() override { ++created; }

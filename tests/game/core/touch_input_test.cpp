@@ -18,7 +18,9 @@
 #include "game/core/user_controller.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
+#include "game/menu/button_controller.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/tutorial_manager.h"
 #include "game/runend/button_pause.h"
 #include "game/runend/pause_manager.h"
 
@@ -37,13 +39,27 @@ struct Clicks : game::ButtonPause {
   void onClick() override { ++*count; }
 };
 
-// A small game scene: the flow singletons, the input, a camera, a title and two buttons.
+// A button that hides itself when pressed and finishes its reaction a few frames later.
+struct HidingButton : game::ButtonController {
+  ENG_CLONEABLE(HidingButton)
+  int* finished = nullptr;
+  eng::Task onSelect(std::function<void()> finish) override {
+    gameObject().setActive(false);
+    for (int i = 0; i < 3; ++i) co_await eng::NextFrame{};
+    if (finished) ++*finished;
+    if (finish) finish();
+  }
+};
+
+// A small game scene: the flow singletons, the input, a camera, a title and three buttons.
 struct Game : ::testing::Test {
   eng::Engine e;
   Finger finger;
   std::vector<std::pair<long long, GameEvent>> sent;
   game::UserController* input = nullptr;
   int pauseClicks = 0;
+  int buttonFinished = 0;
+  game::TutorialManager* tutorial = nullptr;
 
   void SetUp() override {
     e.setStore(std::make_unique<eng::MemoryStore>());
@@ -76,6 +92,11 @@ struct Game : ::testing::Test {
       pause->setLocalPosition({5, 10, 0});
       pause->addComponent<eng::BoxCollider>()->size = {1.5f, 1.5f, 1};
       pause->addComponent<Clicks>()->count = &pauseClicks;
+      auto* tut = en.createObject("TutorialButton", title);
+      tut->setLocalPosition({5, -10, 0});
+      tut->addComponent<eng::BoxCollider>()->size = {2, 1, 1};
+      tut->addComponent<HidingButton>()->finished = &buttonFinished;
+      tutorial = en.createObject("tutorial")->addComponent<game::TutorialManager>();
     });
     e.loadScene(0);
   }
@@ -194,11 +215,81 @@ TEST_F(Game, BlockedInputOnlySelectsMenusAndContinueStepTwoBlocksEverything) {
   press(px(1, 1));
   e.frame();
   EXPECT_TRUE(sent.empty());
+  // Blocked, a press reaches menu objects and buttons only: the pause button stays deaf, and a button reacts
+  // without the title's finish step (no restart).
+  const struct {
+    float x, y;
+    int clicks, finished;
+  } blocked[] = {{5, 10, 0, 0}, {5, -10, 0, 1}};
+  for (const auto& c : blocked) {
+    release();
+    e.frame();
+    press(px(c.x, c.y));
+    frames(4);
+    EXPECT_EQ(pauseClicks, c.clicks) << c.x << "," << c.y;
+    EXPECT_EQ(buttonFinished, c.finished) << c.x << "," << c.y;
+  }
+  EXPECT_FALSE(e.scenePending());
+  EXPECT_TRUE(sent.empty());
   input->NotControl = false;
   game::SaveData::Instance()->ContinueStep(2);
   release();
   frames(2);
   EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(Game, TitleButtonReactionOutlivesTheButtonAndTheTutorialButtonRestartsInTutorialMode) {
+  startUp();
+  e.store().setInt("Tutorial", 0);
+  e.store().setInt("WarpStageId", 7);
+  e.store().setInt("IsMapNormalMode", 0);
+  sent.clear();
+  press(px(5, -10));
+  e.frame();
+  release();
+  EXPECT_TRUE(sent.empty()) << "a button press is no play touch";
+  EXPECT_EQ(e.find("TutorialButton"), nullptr) << "the button hid itself";
+  frames(2);
+  EXPECT_EQ(buttonFinished, 0);
+  EXPECT_FALSE(e.scenePending());
+  e.frame();
+  // The hidden button's reaction still ran to its end, as a task of the input.
+  EXPECT_EQ(buttonFinished, 1);
+  auto* save = game::SaveData::Instance();
+  EXPECT_EQ(save->Tutorial(), 1);
+  EXPECT_EQ(save->WarpStageId(), 1);
+  EXPECT_EQ(save->IsMapNormalMode(), 1);
+  EXPECT_TRUE(e.scenePending()) << "the game scene is loaded again";
+}
+
+TEST_F(Game, WhileTheTutorialHoldsTimeOnlyAPressThatClosesItsPanelCounts) {
+  startUp();
+  press(px(0, 0));
+  e.frame();
+  release();
+  e.frame();
+  tutorial->IsTutorialMode = true;
+  e.setTimeScale(0);
+  sent.clear();
+  frames(2);  // idle frames send nothing while frozen
+  press(px(0, 0));
+  e.frame();
+  release();
+  e.frame();
+  EXPECT_TRUE(sent.empty()) << "the panel cannot be closed yet";
+  EXPECT_EQ(e.time().timeScale, 0.f);
+
+  tutorial->IsCloseTutorialDispObject = true;
+  press(px(1, 2));
+  e.frame();
+  const long long f = e.sceneFrame();
+  EXPECT_EQ(eventsOfFrame(f), std::vector<GameEvent>{GameEvent::ScreenTouchStart}) << "the closing tap swings too";
+  EXPECT_EQ(e.time().timeScale, 1.f);
+  EXPECT_FALSE(tutorial->IsCloseTutorialDispObject) << "NoneActiveTutorialObject ran";
+  EXPECT_NEAR(input->mTouchPos.x, 1, 1e-4);
+  EXPECT_NEAR(input->mTouchPos.y, 2, 1e-4);
+  e.frame();
+  EXPECT_EQ(eventsOfFrame(f + 1), std::vector<GameEvent>{GameEvent::ScreenTouching}) << "time runs again";
 }
 
 TEST(Common, ConstantsAtan2AndConversions) {

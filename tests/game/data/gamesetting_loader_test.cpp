@@ -120,6 +120,8 @@ TEST(GamesettingLoader, BadValueIsOneErrorNamingFileAndFieldAndKeepsTheDefault) 
        [](const Gamesetting& g) { return g.PlanetRankUpScore().empty(); }},
       {"_RecoveryLifeSE", -1, [&](const Gamesetting& g) { return g._RecoveryLifeSE == d._RecoveryLifeSE; }},
       {"_PauseCountSpeed", 1.0, [&](const Gamesetting& g) { return g._PauseCountSpeed == d._PauseCountSpeed; }},
+      {"_RecoveryIntervalTime", 0.0,
+       [&](const Gamesetting& g) { return g._RecoveryIntervalTime == d._RecoveryIntervalTime; }},
   };
   const json base = shipped();
   for (const Case& c : cases) {
@@ -131,7 +133,7 @@ TEST(GamesettingLoader, BadValueIsOneErrorNamingFileAndFieldAndKeepsTheDefault) 
     ASSERT_EQ(errors.size(), 1u) << what;
     EXPECT_EQ(errors[0].rfind(std::string(kSource) + ": " + c.field + ": ", 0), 0u) << errors[0];
     EXPECT_TRUE(c.kept(g)) << what;
-    EXPECT_EQ(g._RecoveryIntervalTime, base["_RecoveryIntervalTime"].get<float>()) << what << ": others load";
+    EXPECT_EQ(g._WarpProductionTime, base["_WarpProductionTime"].get<float>()) << what << ": others load";
   }
 }
 

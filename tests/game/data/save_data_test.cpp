@@ -129,7 +129,9 @@ TEST_F(SaveDataTest, TextThatDoesNotParseReadsAsDefaultAndStaysInTheStore) {
   EXPECT_EQ(save->Coin(), 0);
 
   for (const char* text : {"yesterday", "13/1/2024 1:00:00 PM", "1/1/2024 0:00:00 AM", "2/30/2024 1:00:00 PM",
-                           "1/1/2024 1:00:00", "1/1/2024 1:00:00 PMX"}) {
+                           "1/1/2024 1:00:00", "1/1/2024 1:00:00 PMX", "1/1/2024 1:0:0 PM", "01/01/2024 1:00:00 PM",
+                           "1/1/2024 01:00:00 PM", "1/1/2024 1:00:00 pm", " 1/1/2024 1:00:00 PM",
+                           "1/1/2024  1:00:00 PM", "+1/1/2024 1:00:00 PM"}) {
     store().setString("PresentDate", text);
     EXPECT_EQ(save->PresentDate(), "1/1/2000 12:00:00 AM") << text;
     EXPECT_TRUE(save->IsPresent()) << text;  // an unreadable gift date is long past
@@ -337,6 +339,41 @@ TEST_F(InterruptedRunTest, ResumeClearsTheRestartOffer) {
   ASSERT_EQ(save->ContinueStep(), 2);
   engine.appPause(false);
   EXPECT_EQ(save->ContinueStep(), 0);
+}
+
+TEST_F(InterruptedRunTest, APendingRestartKeepsItsSavedRunThroughAPause) {
+  // A relaunch found a saved run (step 2: the prompt is open) or the player chose to restart it (step 3). The title
+  // has its own lives and no milestones paid; neither may replace the saved run's.
+  for (int pending : {2, 3}) {
+    save->ContinueClearStageCount(4);
+    save->ContinueLife(2);
+    save->ContinueClearBonusRank(5);
+    save->ContinueStep(pending);
+    Life::Count(7);
+    engine.appPause(true);
+    EXPECT_EQ(save->ContinueStep(), 2) << pending << ": a relaunch still offers the run";
+    EXPECT_EQ(save->ContinueLife(), 2) << pending;
+    EXPECT_EQ(save->ContinueClearBonusRank(), 5) << pending;
+    engine.appPause(false);
+    EXPECT_EQ(save->ContinueStep(), pending) << "the restart goes on where it was";
+  }
+  // Once the restarted run is in play, a pause saves it as usual.
+  save->ContinueStep(4);
+  engine.appPause(true);
+  EXPECT_EQ(save->ContinueLife(), 7);
+  EXPECT_EQ(save->ContinueClearBonusRank(), 3);
+  engine.appPause(false);
+  EXPECT_EQ(save->ContinueStep(), 0);
+}
+
+TEST_F(InterruptedRunTest, QuitAfterAPauseSavesTheRunAsItStandsThen) {
+  save->ContinueClearStageCount(1);
+  Life::Count(3);
+  engine.appPause(true);  // the window lost focus; the game goes on running
+  Life::Count(1);
+  engine.appQuit();
+  EXPECT_EQ(save->ContinueStep(), 2);
+  EXPECT_EQ(save->ContinueLife(), 1);
 }
 
 }  // namespace
