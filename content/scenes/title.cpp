@@ -14,9 +14,12 @@ namespace {
 void buildSaveResetButton(eng::Engine& e, eng::GameObject* panel) {
   eng::GameObject* reset = e.createObject("SaveResetButton", panel);
   reset->setLayer(kLayerUI);
-  // Top-left corner, clear of the middle of the screen where the first touch of a run lands.
-  reset->setLocalPosition({-6.2f, 11.6f, 0});
-  reset->addComponent<eng::BoxCollider>()->size = {1.4f, 1.4f, 0};
+  // Bottom-right corner, clear of the HUD and of the middle where the first touch of a run lands; captioned so
+  // nobody wipes a save by accident.
+  const eng::Vec2 size{3.f, 0.8f};
+  reset->setLocalPosition({4.6f, -10.4f, 0});
+  reset->addComponent<eng::BoxCollider>()->size = {size.x, size.y, 0};
+  reset->addComponent<eng::SpriteRenderer>("ui/button_save_reset", size);
 }
 
 }  // namespace

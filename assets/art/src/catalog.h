@@ -42,6 +42,7 @@ ArtList planetArt();
 ArtList effectArt();
 ArtList uiArt();
 ArtList backgroundArt();
+ArtList titleArt();
 
 // Every family in a fixed order.
 ArtList allArt();
