@@ -22,13 +22,22 @@ void UserCharacter::onSingletonCreate() {
   mDamageEventArg = std::make_shared<DamageEventArgs>();
 }
 
+void UserCharacter::remapRefs(const eng::CloneMap& map) {
+  map.fix(mDistanceJoint);
+  map.fix(mAnimator);
+}
+
+eng::SpriteRenderer* UserCharacter::ModelRenderer() const {
+  return gameObject().getComponentInChildren<eng::SpriteRenderer>(true);
+}
+
 float UserCharacter::StarClearPosY() const {
-  const Gamesetting* gs = Gamesetting::Instance();
+  const Gamesetting* gs = Gamesetting::InstanceOrNull();
   return Position().y + (gs ? gs->CharacterStarClearOffsetY() : 0.f);
 }
 
 float UserCharacter::CheckTouchPos(eng::Vec3 pos, float rad) const {
-  const Gamesetting* gs = Gamesetting::Instance();
+  const Gamesetting* gs = Gamesetting::InstanceOrNull();
   if (!gs) return rad;
   const float W = gs->ScreenTouchWidth();
   const float E = gs->ScreenEdgeTouchSize();
@@ -45,7 +54,7 @@ void UserCharacter::Damaged(GameEventArgs*) { startTask(Flash()); }
 
 void UserCharacter::ScreenTouchEnd(GameEventArgs*) {
   if (Rope* r = Rope::Instance()) startTask(r->TrailReset());
-  const Gamesetting* gs = Gamesetting::Instance();
+  const Gamesetting* gs = Gamesetting::InstanceOrNull();
   if (!(gs && gs->TestControl())) EventManager::Send(GameEvent::EndAnchor, nullptr);
 }
 
@@ -58,7 +67,7 @@ void UserCharacter::EndAnchor(GameEventArgs* e) {
 void UserCharacter::EndSetAnchor(DamageBase* damage) {
   PlayerAnchor* anchor = PlayerAnchor::Instance();
   if (!anchor || !anchor->IsActiveOblect()) return;
-  const Gamesetting* gs = Gamesetting::Instance();
+  const Gamesetting* gs = Gamesetting::InstanceOrNull();
   eng::Rigidbody2D* rb = ObjectRigidbody2D();
   if (rb && gs) rb->gravityScale = gs->GravityScale();
   anchor->EndSetAnchor();
@@ -71,7 +80,7 @@ void UserCharacter::EndSetAnchor(DamageBase* damage) {
 }
 
 eng::Task UserCharacter::Flash() {
-  eng::Ref<eng::SpriteRenderer> renderer = gameObject().getComponentInChildren<eng::SpriteRenderer>(true);
+  eng::Ref<eng::SpriteRenderer> renderer = ModelRenderer();
   const float period = 0.05f;
   float countdown = period;
   eng::Engine& e = engine();

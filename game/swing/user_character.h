@@ -10,6 +10,7 @@
 namespace eng {
 class Animator;
 class DistanceJoint2D;
+class SpriteRenderer;
 }  // namespace eng
 
 namespace game {
@@ -56,6 +57,11 @@ class UserCharacter : public MySingletonObjectBase<UserCharacter> {
   }
 
   void onSingletonCreate() override;
+  void remapRefs(const eng::CloneMap& map) override;
+
+ protected:
+  // The model's picture: the first sprite renderer on the character or its children (the one that blinks).
+  eng::SpriteRenderer* ModelRenderer() const;
 };
 
 }  // namespace game

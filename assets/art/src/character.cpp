@@ -646,6 +646,65 @@ void drawHit(cairo_t* cr, double, double) {
   impactStar(cr, 88, 40, 4.5);
 }
 
+// ---- her rope and its sweep -------------------------------------------------------
+
+// Satin ribbon along x for the counter-clockwise swing: pale so the line colours tint it; the twist repeats
+// every 32 px so 128 px tile exactly.
+void drawRibbonRope(cairo_t* cr, double w, double h) {
+  const double top = 4, bot = h - 4;
+  cairo_pattern_t* body = vGradient(top, bot, hex(0xFFFFFF), hex(0xE8DCEB));
+  addStop(body, 0.3, hex(0xFFFFFF));
+  addStop(body, 0.75, hex(0xF4ECF6));
+  cairo_rectangle(cr, 0, top, w, bot - top);
+  cairo_set_source(cr, body);
+  cairo_fill(cr);
+  cairo_pattern_destroy(body);
+  // Twist shadows: soft diagonal bands.
+  for (double x0 = -32; x0 < w + 32; x0 += 32) {
+    cairo_move_to(cr, x0, top);
+    cairo_line_to(cr, x0 + 10, top);
+    cairo_line_to(cr, x0 + 22, bot);
+    cairo_line_to(cr, x0 + 12, bot);
+    cairo_close_path(cr);
+    setColor(cr, hex(0xC9B3CF, 0.45));
+    cairo_fill(cr);
+  }
+  // Little hearts along the middle.
+  for (double x = 16; x < w; x += 32) {
+    heartPath(cr, x - 4, h / 2 - 4, 8, 8);
+    setColor(cr, hex(0xFFFFFF, 0.95));
+    cairo_fill(cr);
+  }
+  for (double y : {top + 0.75, bot - 0.75}) {
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, w, y);
+  }
+  setColor(cr, hex(0x8A5A7A, 0.8));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
+// The swept band behind the rope: u runs along the path (newest at u = 0), v across it from the anchor to her.
+// Faint near the anchor, a bright rim at her end, so the band reads as the arc she just flew.
+void drawSweepTrail(cairo_t* cr, double w, double h) {
+  cairo_pattern_t* across = vGradient(0, h, hex(0xFFFFFF, 0.0), hex(0xFFFFFF, 0.0));
+  addStop(across, 0.08, hex(0xFFE6F4, 0.18));
+  addStop(across, 0.55, hex(0xFFD6EE, 0.32));
+  addStop(across, 0.86, hex(0xFFFFFF, 0.85));
+  addStop(across, 0.95, hex(0xFFFFFF, 0.45));
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, across);
+  cairo_fill(cr);
+  cairo_pattern_destroy(across);
+  Rng rng(77);
+  for (int i = 0; i < 14; ++i) {
+    const double x = rng.range(4, w - 4), y = rng.range(h * 0.45, h * 0.9), r = rng.range(2, 4.5);
+    twinklePath(cr, x, y, r, r, 0.25);
+    setColor(cr, hex(0xFFFFFF, 0.9));
+    cairo_fill(cr);
+  }
+}
+
 }  // namespace
 
 ArtList characterArt() {
@@ -657,6 +716,8 @@ ArtList characterArt() {
       {"sprite/chara01_OnSpin", 96, 128, drawSpin, kNone, note},
       {"sprite/chara01_OnFall", 96, 128, drawFall, kNone, note},
       {"sprite/chara01_OnHit", 96, 128, drawHit, kNone, note},
+      {"texture/rope_01", 128, 32, drawRibbonRope, kTileX, "u runs along the rope, v across it"},
+      {"texture/Effect_Trail_01", 128, 128, drawSweepTrail, kNone, "v = 0 at the anchor side"},
   };
 }
 

@@ -1,0 +1,62 @@
+#include "game/swing/stage_link.h"
+
+#include "engine/core/engine.h"
+
+#include "game/stage/damage_base.h"
+#include "game/stage/planet_object.h"
+
+// The background switch comes with the stage subsystem; until it is there the camera has nothing to tell.
+#if __has_include("game/stage/bg_controller.h")
+#include "game/stage/bg_controller.h"
+#define RS_HAVE_BG 1
+#endif
+
+namespace game {
+
+bool AnyPlanetChangesRainbowThisLoop(eng::Engine& e) {
+  eng::GameObject* root = e.findWithTag("MapRoot");
+  if (!root) return false;
+  for (PlanetObject* p : root->getComponentsInChildren<PlanetObject>())
+    if (p->IsChangeRainbowThisLoop) return true;
+  return false;
+}
+
+DamageBase* DamageBaseOn(eng::GameObject* o) {
+  return o ? o->getComponent<DamageBase>() : nullptr;
+}
+
+DamageBase* DamageBaseOf(eng::GameObject* contacted) {
+  if (!contacted) return nullptr;
+  if (DamageBase* d = DamageBaseOn(contacted->parent())) return d;
+  return DamageBaseOn(contacted);
+}
+
+std::string DamageObjectName(DamageBase* d) {
+  return d ? d->gameObject().name() : std::string();
+}
+
+bool PlanetClearPosY(eng::GameObject* o, float& clearPosY) {
+  PlanetObject* p = o ? o->getComponentInChildren<PlanetObject>() : nullptr;
+  if (!p) return false;
+  clearPosY = p->GetClearPosY();
+  return true;
+}
+
+void SetBGMove(bool on) {
+#ifdef RS_HAVE_BG
+  if (BGController* bg = BGController::InstanceOrNull()) bg->IsStartBGMove(on);
+#else
+  (void)on;
+#endif
+}
+
+bool BGMoving() {
+#ifdef RS_HAVE_BG
+  BGController* bg = BGController::InstanceOrNull();
+  return bg && bg->mIsStartBGMove;
+#else
+  return false;
+#endif
+}
+
+}  // namespace game
