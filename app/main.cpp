@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "app/sdl_pointer.h"
+#include "content/scenes/demo.h"
 #include "content/scenes/report.h"
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio.h"
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
   }
 
   content::registerAll(e);
-  e.loadScene(content::kBootScene);
+  content::registerDemoScene(e);
+  e.loadScene(opt.demo ? content::kDemoScene : content::kBootScene);
 
   size_t nextShot = 0;
   std::vector<app::Screenshot> shots = opt.screenshots;
@@ -163,7 +165,12 @@ int main(int argc, char** argv) {
   };
 
   if (opt.headless) {
+    // Nobody sees a headless picture except in screenshots, and drawing in software is most of a frame's cost:
+    // draw only in the frames leading up to a screenshot (enough for trails and particles to build up).
+    constexpr long long kFramesBeforeShot = 90;
     for (long long f = 0; f < opt.frames; ++f) {
+      const long long coming = e.time().frameCount + 1;
+      render->setAutoRender(nextShot < shots.size() && shots[nextShot].frame - coming <= kFramesBeforeShot);
       e.frame();
       afterFrame();
     }
@@ -221,6 +228,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  for (; nextShot < shots.size(); ++nextShot)
+    std::fprintf(stderr, "ropeswing: no screenshot for frame %lld: the run ended at frame %lld\n",
+                 static_cast<long long>(shots[nextShot].frame), static_cast<long long>(e.time().frameCount));
   if (!opt.recordFile.empty() && !recording.save(opt.recordFile)) {
     std::fprintf(stderr, "ropeswing: cannot write --record file %s\n", opt.recordFile.c_str());
   }

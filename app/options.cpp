@@ -27,6 +27,7 @@ std::string helpText() {
          "  --report              print a JSON summary on standard output at the end\n"
          "  --platform P          android, ios or other (default other)\n"
          "  --autoplay            let the bot play\n"
+         "  --demo                show the engine demo scene instead of the game\n"
          "  --log                 keep the game's log on (it is switched off at start-up)\n"
          "  --help                show this text\n";
 }
@@ -91,6 +92,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.log = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--demo") {
+      o.demo = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -25,6 +25,7 @@ struct Options {
   bool log = false;
   bool help = false;
   bool autoplay = false;
+  bool demo = false;  // the engine demo scene instead of the game
   std::string platform = "other";  // android | ios | other
   std::vector<Screenshot> screenshots;
   int width = 540, height = 960;

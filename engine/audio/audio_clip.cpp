@@ -184,7 +184,10 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  // Byte by byte: GCC 12 at -O2 misreads a range insert after reserve() as an overflow.
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i]));
+  };
   const auto ch = std::uint16_t(clip.channels());
   const auto rate = std::uint32_t(clip.sampleRate());
   tag("RIFF");

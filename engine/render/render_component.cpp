@@ -100,6 +100,88 @@ void spans(float a, float b, std::vector<Span>& out) {
 
 float clampTc(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// Untextured geometry blends by the renderer's draw blend mode, which anyone may have left at "none": alpha in
+// the vertex colours must always blend.
+void geometry(const DrawContext& ctx, const Texture& tex, const std::vector<SDL_Vertex>& verts,
+              const std::vector<int>& idx) {
+  if (verts.empty()) return;
+  SDL_BlendMode prev = SDL_BLENDMODE_NONE;
+  if (!tex) {
+    SDL_GetRenderDrawBlendMode(ctx.sdl, &prev);
+    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
+  }
+  SDL_RenderGeometry(ctx.sdl, tex.sdl, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+  if (!tex) SDL_SetRenderDrawBlendMode(ctx.sdl, prev);
+}
+
+}  // namespace
+
+namespace {
+
+// An upright textured quad drawn as one blit per tile. The software renderer copies rectangles several times
+// faster than it fills triangles (a full-screen scrolling layer costs 18 ms as geometry at 540x960).
+// Returns false when the quad is turned or mirrored on screen; geometry draws those.
+bool blitTiles(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], Vec2 uv0, Vec2 uv1, SDL_Color sc,
+               const std::vector<Span>& us, const std::vector<Span>& vs) {
+  if (uv1.x < uv0.x || uv1.y < uv0.y || tex.width <= 0 || tex.height <= 0) return false;
+  const Vec2 p0 = ctx.toScreen(c[0]), p1 = ctx.toScreen(c[1]), p3 = ctx.toScreen(c[3]);
+  constexpr float kStraight = 1e-3f;
+  if (std::fabs(p1.y - p0.y) > kStraight || std::fabs(p3.x - p0.x) > kStraight || p1.x <= p0.x || p3.y >= p0.y)
+    return false;
+  const float W = float(tex.width), H = float(tex.height);
+  Uint8 r0 = 255, g0 = 255, b0 = 255, a0 = 255;
+  SDL_GetTextureColorMod(tex.sdl, &r0, &g0, &b0);
+  SDL_GetTextureAlphaMod(tex.sdl, &a0);
+  SDL_SetTextureColorMod(tex.sdl, sc.r, sc.g, sc.b);
+  SDL_SetTextureAlphaMod(tex.sdl, sc.a);
+  SDL_Rect prevClip{};
+  const bool hadClip = SDL_RenderIsClipEnabled(ctx.sdl);
+  if (hadClip) SDL_RenderGetClipRect(ctx.sdl, &prevClip);
+
+  // One axis of a tile: the screen range [a, b) shows texels [t0, t1). The source must be whole texels, so it
+  // is widened to them, the destination widened by as much, and the clip keeps the tile to [a, b).
+  struct Axis {
+    int src0, src1, dst0, dst1, clip0, clip1;
+  };
+  auto axis = [](float a, float b, float t0, float t1, float size) {
+    Axis ax{};
+    ax.clip0 = int(std::lround(a));
+    ax.clip1 = int(std::lround(b));
+    t0 = std::clamp(t0, 0.f, size);
+    t1 = std::clamp(t1, 0.f, size);
+    ax.src0 = int(std::floor(t0));
+    ax.src1 = std::max(ax.src0 + 1, int(std::ceil(t1)));
+    if (ax.src1 > int(size)) {  // a degenerate range at the far edge: its last texel
+      ax.src1 = int(size);
+      ax.src0 = ax.src1 - 1;
+    }
+    const float k = t1 - t0 > 1e-4f ? (b - a) / (t1 - t0) : (b - a);
+    ax.dst0 = int(std::floor(a - (t0 - float(ax.src0)) * k));
+    ax.dst1 = int(std::ceil(b + (float(ax.src1) - t1) * k));
+    return ax;
+  };
+  for (const Span& v : vs) {
+    // Screen y runs down while v runs up: v.s1 is the tile's top edge, and texture rows count from the top.
+    const float yTop = p0.y + (p3.y - p0.y) * v.s1, yBottom = p0.y + (p3.y - p0.y) * v.s0;
+    const Axis ay = axis(yTop, yBottom, (1 - v.tc1) * H, (1 - v.tc0) * H, H);
+    if (ay.clip1 <= ay.clip0) continue;
+    for (const Span& u : us) {
+      const Axis ax = axis(p0.x + (p1.x - p0.x) * u.s0, p0.x + (p1.x - p0.x) * u.s1, u.tc0 * W, u.tc1 * W, W);
+      if (ax.clip1 <= ax.clip0) continue;
+      SDL_Rect clip{ax.clip0, ay.clip0, ax.clip1 - ax.clip0, ay.clip1 - ay.clip0};
+      if (hadClip && !SDL_IntersectRect(&clip, &prevClip, &clip)) continue;
+      const SDL_Rect src{ax.src0, ay.src0, ax.src1 - ax.src0, ay.src1 - ay.src0};
+      const SDL_Rect dst{ax.dst0, ay.dst0, ax.dst1 - ax.dst0, ay.dst1 - ay.dst0};
+      SDL_RenderSetClipRect(ctx.sdl, &clip);
+      SDL_RenderCopy(ctx.sdl, tex.sdl, &src, &dst);
+    }
+  }
+  SDL_RenderSetClipRect(ctx.sdl, hadClip ? &prevClip : nullptr);
+  SDL_SetTextureColorMod(tex.sdl, r0, g0, b0);
+  SDL_SetTextureAlphaMod(tex.sdl, a0);
+  return true;
+}
+
 }  // namespace
 
 void drawTiledQuad(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], Vec2 uv0, Vec2 uv1, Color col) {
@@ -123,6 +205,14 @@ void drawTiledQuad(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], 
     us.assign(1, {0, 1, 0, 1});
     vs.assign(1, {0, 1, 0, 1});
   }
+  if (tex && blitTiles(ctx, tex, c, uv0, uv1, sc, us, vs)) return;
+  // The software renderer turns two triangles that make a screen-aligned rectangle into a blit, and gets the
+  // texture's axes wrong when the quad is turned a quarter. Such quads are drawn as four triangles round
+  // their centre, which it leaves alone.
+  const Vec2 s0 = ctx.toScreen(c[0]), s1 = ctx.toScreen(c[1]), s3 = ctx.toScreen(c[3]);
+  constexpr float kStraight = 1e-3f;
+  const bool aligned = (std::fabs(s1.y - s0.y) < kStraight && std::fabs(s3.x - s0.x) < kStraight) ||
+                       (std::fabs(s1.x - s0.x) < kStraight && std::fabs(s3.y - s0.y) < kStraight);
   for (const Span& v : vs)
     for (const Span& u : us) {
       const int base = int(verts.size());
@@ -131,9 +221,18 @@ void drawTiledQuad(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], 
       verts.push_back({at(u.s1, v.s0), sc, {clampTc(u.tc1), clampTc(1 - v.tc0)}});
       verts.push_back({at(u.s1, v.s1), sc, {clampTc(u.tc1), clampTc(1 - v.tc1)}});
       verts.push_back({at(u.s0, v.s1), sc, {clampTc(u.tc0), clampTc(1 - v.tc1)}});
-      for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+      if (!aligned) {
+        for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+        continue;
+      }
+      const SDL_Vertex& a = verts[size_t(base)];
+      const SDL_Vertex& b = verts[size_t(base) + 2];
+      verts.push_back({{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+                       sc,
+                       {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}});
+      for (int i : {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4}) idx.push_back(base + i);
     }
-  SDL_RenderGeometry(ctx.sdl, tex.sdl, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+  geometry(ctx, tex, verts, idx);
 }
 
 // ---- ribbons ----
@@ -206,7 +305,7 @@ void drawRibbon(const DrawContext& ctx, const Texture& tex, const std::vector<Ri
       for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
     }
   }
-  SDL_RenderGeometry(ctx.sdl, tex.sdl, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+  geometry(ctx, tex, verts, idx);
 }
 
 }  // namespace eng

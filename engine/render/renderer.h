@@ -23,7 +23,12 @@ class Renderer : public Module {
   static std::unique_ptr<Renderer> offscreen(int width = 540, int height = 960);
   static std::unique_ptr<Renderer> window(const WindowOptions& opt, std::string* error = nullptr);
 
-  void renderPhase(Engine& e) override { render(e); }
+  void renderPhase(Engine& e) override {
+    if (autoRender_) render(e);
+  }
+  // Off: the render phase draws nothing (a headless run that needs no picture this frame); render() still works.
+  void setAutoRender(bool on) { autoRender_ = on; }
+  bool autoRender() const { return autoRender_; }
   // Draws one frame of the engine's world now (the render phase calls this).
   void render(Engine& e);
 
@@ -62,6 +67,7 @@ class Renderer : public Module {
   std::vector<Item> items_;
   Stats stats_;
   bool warnedSize_ = false;
+  bool autoRender_ = true;
 };
 
 }  // namespace eng

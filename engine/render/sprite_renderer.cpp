@@ -37,15 +37,6 @@ void SpriteRenderer::draw(DrawContext& ctx) {
   auto b = [](float v) { return Uint8(std::lround(clamp01(v) * 255.f)); };
   SDL_SetTextureColorMod(tex.sdl, b(color.r), b(color.g), b(color.b));
   SDL_SetTextureAlphaMod(tex.sdl, b(color.a));
-  static const bool geo = getenv("GEO") != nullptr;
-  if (geo && std::fabs(angle) >= 1e-3) {
-    const Vec2 cs[4] = {m.transformPoint({-pivot.x * size.x, -pivot.y * size.y, 0}).xy(),
-                        m.transformPoint({(1 - pivot.x) * size.x, -pivot.y * size.y, 0}).xy(),
-                        m.transformPoint({(1 - pivot.x) * size.x, (1 - pivot.y) * size.y, 0}).xy(),
-                        m.transformPoint({-pivot.x * size.x, (1 - pivot.y) * size.y, 0}).xy()};
-    drawTiledQuad(ctx, tex, cs, {0, 0}, {1, 1}, color);
-    return;
-  }
   if (std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE)
     SDL_RenderCopyF(ctx.sdl, tex.sdl, nullptr, &dst);
   else

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/image.h"
@@ -21,15 +23,54 @@ void TextureCache::clear() {
   made_.clear();
 }
 
-Texture TextureCache::upload(SDL_Surface* s) {
+namespace {
+
+// Linear filtering mixes the colour of fully transparent pixels into the visible edge next to them. Generated
+// art leaves those pixels black, which shows as a dark fringe round every scaled sprite. Each transparent pixel
+// next to a visible one takes the mean colour of its visible neighbours (its alpha stays 0). Surface: RGBA32.
+void bleedEdges(SDL_Surface* s) {
+  const int w = s->w, h = s->h, pitch = s->pitch;
+  auto* px = static_cast<std::uint8_t*>(s->pixels);
+  std::vector<std::uint8_t> src(px, px + size_t(pitch) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t* p = &src[size_t(y) * size_t(pitch) + size_t(x) * 4];
+      if (p[3] != 0) continue;
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const std::uint8_t* q = &src[size_t(ny) * size_t(pitch) + size_t(nx) * 4];
+          if (q[3] == 0) continue;
+          r += q[0];
+          g += q[1];
+          b += q[2];
+          ++n;
+        }
+      if (n == 0) continue;
+      std::uint8_t* o = px + size_t(y) * size_t(pitch) + size_t(x) * 4;
+      o[0] = std::uint8_t(r / n);
+      o[1] = std::uint8_t(g / n);
+      o[2] = std::uint8_t(b / n);
+    }
+}
+
+}  // namespace
+
+Texture TextureCache::upload(SDL_Surface* in) {
   Texture t;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s) return t;
+  bleedEdges(s);
   t.sdl = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
   if (!t.sdl) return t;
-  t.width = s->w;
-  t.height = s->h;
+  t.width = in->w;
+  t.height = in->h;
   // Straight (not premultiplied) alpha throughout: the art generator writes un-premultiplied PNGs.
   SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t.sdl, getenv("NEAREST") ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
   return t;
 }
 

@@ -107,7 +107,8 @@ PointerSample PointerGate::sample(long long frame) {
   raw_.beginFrame(s);
   const ServiceHost* h = ServiceHost::find(engine_);
   const bool captured = h && h->capturesPointer();
-  swallowing_ = captured || (swallowing_ && s.pressed);
+  // Only the press that was already hidden stays hidden; a fresh press after the overlay closed is the game's.
+  swallowing_ = captured || (swallowing_ && s.pressed && !raw_.pointer().down);
   if (swallowing_) return {false, s.position};
   return s;
 }

@@ -16,9 +16,13 @@ struct Services {
   std::unique_ptr<LocalRewardedVideo> video;
   std::unique_ptr<LocalShareSheet> share;
   LocalLeaderboard leaderboard;
+  Engine* engine = nullptr;
+  // Takes its services back out of the engine, so a lookup after the bundle is gone finds none.
+  ~Services();
 };
 
-// The returned bundle must outlive the engine's use of the services (keep it until the engine goes).
+// The bundle owns the services; the engine only points at them. Drop the bundle before the engine (a bundle
+// declared after the engine does this by itself).
 std::unique_ptr<Services> installServices(Engine& e, std::string_view platformKind, std::string_view saveDir);
 
 }  // namespace eng
