@@ -1,8 +1,243 @@
+// The play HUD (score, best, coins, the life star, the pause button and the pause panel), the field's map root
+// and the field's own singletons (test field, stop penalty, score pop-ups).
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/picking.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/data/gamesetting.h"
+#include "game/life/life.h"
+#include "game/runend/button_pause.h"
+#include "game/runend/pause_manager.h"
+#include "game/score/clear_bonus_manager.h"
+#include "game/score/combo_number_manager.h"
+#include "game/score/counters.h"
+#include "game/score/hud_follower.h"
+#include "game/stage/map_object_manager.h"
+#include "game/stage/penalty_controller.h"
 
 namespace content {
+namespace {
 
-void buildHud(eng::Engine& e) { (void)e; }
+using eng::Color;
+using eng::Vec2;
+using eng::Vec3;
+
+// The HUD is drawn by the main camera and follows it (see HudFollower), in front of the field (z 0) and behind
+// the touch plane (z -10) so the input's rays reach its buttons.
+constexpr float kHudZ = -5.f;
+constexpr float kTopY = 11.45f;  // centre line of the top bar (the picture's half-height is 12.44)
+const char* kDigits = "font/digit_%d";
+
+eng::GameObject* node(eng::Engine& e, eng::GameObject* parent, const std::string& name, Vec3 pos) {
+  eng::GameObject* o = e.createObject(name, parent);
+  o->setLocalPosition(pos);
+  return o;
+}
+
+eng::SpriteRenderer* picture(eng::GameObject& o, const std::string& path, Vec2 size, int order) {
+  auto* r = o.addComponent<eng::SpriteRenderer>(path, size);
+  r->sortingOrder = order;
+  return r;
+}
+
+template <class C>
+C* counter(eng::Engine& e, eng::GameObject* hud, const std::string& name, Vec3 pos, float scale) {
+  eng::GameObject* o = node(e, hud, name, pos);
+  auto* c = o->addComponent<C>();
+  c->NumberScale = scale;
+  c->SetDigitSprites(kDigits);
+  return c;
+}
+
+eng::BoxCollider* pickBox(eng::GameObject& o, Vec2 size) {
+  auto* b = o.addComponent<eng::BoxCollider>();
+  b->size = {size.x, size.y, 0.1f};
+  return b;
+}
+
+void buildPausePanel(eng::Engine& e, eng::GameObject* hud, game::PauseManager* pm, float gameSpeed) {
+  eng::GameObject* menu = node(e, hud, "PauseMenu", {0, 0.5f, -1.f});
+  eng::GameObject* bg = node(e, menu, "PauseBackdrop", {0, -0.5f, 0.3f});
+  picture(*bg, "sprite/white", {16.f, 27.f}, 60)->color = Color{0.02f, 0.01f, 0.08f, 0.6f};
+  eng::GameObject* panel = node(e, menu, "PausePanel", {0, 0, 0.2f});
+  picture(*panel, "ui/panel_pause", {10.f, 7.5f}, 61);
+  eng::GameObject* text = node(e, menu, "PauseText", {0, 1.1f, 0});
+  picture(*text, "ui/pause_text", {7.6f, 1.22f}, 62);
+  eng::GameObject* rubi = node(e, menu, "PauseHint", {0, 0.1f, 0});
+  picture(*rubi, "ui/pause_hint", {7.6f, 0.76f}, 62);
+  eng::GameObject* resume = node(e, menu, "ResumeButton", {0, -1.7f, 0});
+  picture(*resume, "ui/button_resume", {4.6f, 1.69f}, 62);
+  pickBox(*resume, {4.6f, 1.69f});
+  resume->addComponent<game::ButtonPause>()->GameSpeed = gameSpeed;
+  eng::GameObject* digit = node(e, menu, "CountDown", {0, -1.5f, -0.5f});
+  auto* timer = picture(*digit, "ui/countdown_3", {2.6f, 3.25f}, 70);
+
+  pm->MenuObject = menu;
+  pm->MenuBg = bg;
+  pm->MenuTitle = panel;
+  pm->MenuText = text;
+  pm->TextRubi = rubi;
+  pm->MenuButtonObject = resume;
+  pm->TimerNumSprite = timer;
+  pm->SpriteNum = {"", "ui/countdown_1", "ui/countdown_2", "ui/countdown_3"};
+}
+
+// The score milestones from data/clear_bonus.json, each with its own banner. A bad entry is reported with the
+// file, the entry and the field, and left out; a missing or unreadable file leaves the run without milestones.
+void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManager* bonus) {
+  using Types = game::ClearBonusManager::BonusTypes;
+  const char* file = "data/clear_bonus.json";
+  const std::string path = e.resources().findFile("data/clear_bonus", ".json");
+  if (path.empty()) return;
+  nlohmann::json doc;
+  try {
+    std::ifstream in(path);
+    doc = nlohmann::json::parse(in);
+  } catch (const std::exception& ex) {
+    eng::log::error(std::string(file) + ": not valid JSON: " + ex.what());
+    return;
+  }
+  if (!doc.is_object() || !doc.contains("milestones") || !doc["milestones"].is_array()) {
+    eng::log::error(std::string(file) + ": field \"milestones\" must be an array");
+    return;
+  }
+  const auto& list = doc["milestones"];
+  int last = -1;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& m = list[i];
+    const std::string where = std::string(file) + ": milestone " + std::to_string(i) + ": ";
+    auto intField = [&](const char* name, int min, int& out) {
+      if (!m.is_object() || !m.contains(name) || !m[name].is_number_integer() || m[name].get<long long>() < min ||
+          m[name].get<long long>() > 2147483647LL) {
+        eng::log::error(where + "field \"" + name + "\" must be a whole number of at least " + std::to_string(min));
+        return false;
+      }
+      out = m[name].get<int>();
+      return true;
+    };
+    game::ClearBonusManager::BonusParameter p;
+    if (!intField("ClearCount", last + 1, p.ClearCount) || !intField("Num", 1, p.Num)) continue;
+    const std::string type = m.contains("Type") && m["Type"].is_string() ? m["Type"].get<std::string>() : "";
+    struct Kind {
+      const char* name;
+      Types type;
+      const char* art;
+    };
+    static const Kind kinds[] = {{"Life", Types::Life, "ui/bonus_life"},
+                                 {"StarChip", Types::StarChip, "ui/bonus_star"},
+                                 {"Coin", Types::Coin, "ui/bonus_coin"}};
+    const Kind* kind = nullptr;
+    for (const Kind& k : kinds)
+      if (type == k.name) kind = &k;
+    if (!kind) {
+      eng::log::error(where + "field \"Type\" must be \"Life\", \"StarChip\" or \"Coin\"");
+      continue;
+    }
+    p.Type = kind->type;
+    const char* art = kind->art;
+    last = p.ClearCount;
+    eng::GameObject* banner = node(e, hud, "BonusBanner" + std::to_string(i), {0, 8.6f, -0.5f});
+    picture(*banner, art, {6.4f, 1.6f}, 30);
+    banner->setActive(false);
+    p.DispObject = banner;
+    bonus->mBonusParameterList.push_back(p);
+  }
+}
+
+}  // namespace
+
+void buildHud(eng::Engine& e) {
+  eng::GameObject* sys = e.find("GameSystem");
+  const game::Gamesetting* gs = sys ? sys->getComponent<game::Gamesetting>() : nullptr;
+  // The pause buttons write their speed into the field's drift speed; keep the authored drift.
+  const float gameSpeed = gs ? gs->_MapRootMoveSpeed : 1.f;
+
+  // Everything the field places lives under the map root; the swing's scene may already have made it.
+  if (!e.findWithTag("MapRoot")) e.createObject("MapRoot")->setTag("MapRoot");
+
+  // Planets learn that the anchor touched them from its trigger overlap; give the marker one if the play
+  // field has not (it rides on the marker's kinematic body).
+  if (eng::GameObject* mark = e.findWithTag("Anchor"); mark && !mark->getComponent<eng::Collider2D>()) {
+    auto* t = mark->addComponent<eng::CircleCollider2D>();
+    t->isTrigger = true;
+    t->radius = 0.3f;
+  }
+
+  eng::GameObject* field = e.createObject("FieldSystem");
+  field->addComponent<game::MapObjectManager>();
+  auto* pops = field->addComponent<game::ComboNumberManager>();
+  for (int d = 0; d < 10; ++d) pops->numberSprites[size_t(d)] = "font/digit_" + std::to_string(d);
+
+  eng::GameObject* hud = e.createObject("Hud");
+  hud->setLocalPosition({0, 0, kHudZ});
+  hud->addComponent<game::HudFollower>();
+
+  eng::GameObject* bar = node(e, hud, "HudBar", {0, 11.41f, 0.5f});
+  picture(*bar, "ui/hud_bar", {14.f, 2.07f}, 10);
+
+  // Score, left-aligned after its star; the best score below it in gold.
+  eng::GameObject* star = node(e, hud, "ScoreIcon", {-6.2f, kTopY, 0});
+  picture(*star, "ui/icon_star", {0.95f, 0.95f}, 12);
+  counter<game::StarCounter>(e, hud, "StarCounter", {-5.35f, kTopY, 0}, 1.35f);
+  eng::GameObject* best = node(e, hud, "BestLabel", {-5.85f, 10.25f, 0});
+  picture(*best, "font/best_word", {1.2f, 0.48f}, 12);
+  auto* top = counter<game::TopScoreCounter>(e, hud, "TopScoreCounter", {-4.95f, 10.25f, 0}, 0.8f);
+  top->m_Color = Color::rgba8(255, 214, 90);
+
+  // Coins, right-aligned against the pause button.
+  eng::GameObject* coin = node(e, hud, "CoinIcon", {3.f, kTopY, 0});
+  picture(*coin, "ui/icon_coin", {0.85f, 0.85f}, 12);
+  counter<game::CoinCounter>(e, hud, "CoinCounter", {4.55f, kTopY, 0}, 1.1f);
+
+  // The life star in the middle; the last-life ribbon hangs below it.
+  eng::GameObject* lifeObj = node(e, hud, "Life", {0, 11.3f, 0});
+  picture(*lifeObj, "ui/life_00", {1.9f, 1.9f}, 12);
+  auto* life = lifeObj->addComponent<game::Life>();
+  for (int n = 0; n <= game::Life::MAXCOUNT + game::Life::MAX_UP_COUNT; ++n) {
+    char path[16];
+    std::snprintf(path, sizeof path, "ui/life_%02d", n);
+    life->StarLifeSpriteList.push_back(path);
+  }
+
+  // The pause button pops in to scale 2 when play begins.
+  eng::GameObject* pause = node(e, hud, "PauseButton", {6.05f, kTopY, 0});
+  pause->setLocalScale({2, 2, 1});
+  picture(*pause, "ui/button_pause", {0.62f, 0.62f}, 12);
+  pickBox(*pause, {0.62f, 0.62f});
+  pause->addComponent<game::ButtonPause>()->GameSpeed = gameSpeed;
+
+  eng::GameObject* arrow = node(e, hud, "UpArrow", {0, 6.5f, 0});
+  picture(*arrow, "ui/arrow_up", {2.0f, 2.5f}, 15);
+
+  auto* bonus = field->addComponent<game::ClearBonusManager>();
+  bonus->mBonusDispTime = 1.5f;
+  buildMilestones(e, hud, bonus);
+
+  auto* penalty = field->addComponent<game::PenaltyController>();
+  penalty->mUpArrow = arrow;
+  penalty->mStopCharacterPenaltyTime = 6.f;
+  penalty->mStopCharacterDispUpArrowTime = 2.5f;
+  penalty->mOffsetPosZ = -0.5f;
+  penalty->mStopCharacterparam.MeteorTimeMin = 1.5f;
+  penalty->mStopCharacterparam.MeteorTimeMax = 3.f;
+  penalty->mStopCharacterparam.MeteorSpdMin = 0.12f;
+  penalty->mStopCharacterparam.MeteorSpdMax = 0.2f;
+  penalty->mStopCharacterparam.MeteorSizeMin = 0.6f;
+  penalty->mStopCharacterparam.MeteorSizeMax = 1.f;
+  arrow->setActive(false);
+
+  if (game::PauseManager* pm = sys ? sys->getComponent<game::PauseManager>() : nullptr) {
+    pm->ButtonObject = pause;
+    buildPausePanel(e, hud, pm, gameSpeed);
+  }
+}
 
 }  // namespace content

@@ -1,11 +1,23 @@
 #include "content/scenes/report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
+#include "engine/physics/distance_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/life/life.h"
 #include "game/runend/result_manager.h"
+#include "game/score/counters.h"
+#include "game/stage/coin_object.h"
+#include "game/stage/damage_base.h"
+#include "game/stage/planet_object.h"
+#include "game/swing/player_anchor.h"
+#include "game/swing/user_camera.h"
+#include "game/swing/user_character.h"
 
 namespace content {
 namespace {
@@ -26,12 +38,68 @@ nlohmann::json pickTargets(eng::Engine& e) {
   return out;
 }
 
+// The swing: where the character is, how fast she goes, whether the rope holds her, and the camera's height.
+void swingReport(nlohmann::json& game) {
+  if (game::UserCharacter* c = game::UserCharacter::InstanceOrNull()) {
+    const eng::Vec3 p = c->Position();
+    game["characterPos"] = {round3(p.x), round3(p.y)};
+    if (eng::Rigidbody2D* rb = c->ObjectRigidbody2D()) {
+      const eng::Vec2 v = rb->velocity();
+      game["characterVel"] = {round3(v.x), round3(v.y)};
+    }
+    game::PlayerAnchor* a = game::PlayerAnchor::InstanceOrNull();
+    const bool ropeSet = a && a->IsActiveOblect();
+    game["ropeSet"] = ropeSet;
+    eng::DistanceJoint2D* j = c->gameObject().getComponent<eng::DistanceJoint2D>();
+    if (ropeSet && j) {
+      game["ropeLength"] = round3(j->distance);
+      game["ropeActualLength"] = round3(j->currentLength());  // 0 while the physics has made no joint yet
+    }
+  }
+  if (game::UserCamera* cam = game::UserCamera::InstanceOrNull())
+    game["cameraY"] = round3(cam->gameObject().position().y);
+}
+
+// The field: score, coins, lives, and every planet, hazard and coin under the map root with where it is (world
+// units and main-camera pixels), so a test from outside can find a planet and aim at it.
+void fieldReport(eng::Engine& e, nlohmann::json& game) {
+  if (auto* s = game::StarCounter::InstanceOrNull()) game["score"] = s->Count;
+  if (auto* c = game::CoinCounter::InstanceOrNull()) game["coins"] = c->Count;
+  game["lives"] = game::Life::Count();
+  nlohmann::json field = nlohmann::json::array();
+  eng::GameObject* root = e.findWithTag("MapRoot");
+  const eng::Camera* cam = eng::Camera::main(e);
+  std::vector<eng::GameObject*> items;
+  if (root) {
+    for (auto* d : root->getComponentsInChildren<game::DamageBase>()) items.push_back(&d->gameObject());
+    for (auto* c : root->getComponentsInChildren<game::CoinObject>()) items.push_back(&c->gameObject());
+  }
+  for (eng::GameObject* o : items) {
+    const eng::Vec3 p = o->position();
+    const eng::Vec3 sc = o->lossyScale();
+    nlohmann::json j = {{"name", o->name()},
+                        {"tag", o->tag()},
+                        {"position", {round3(p.x), round3(p.y), round3(p.z)}},
+                        {"scale", {round3(sc.x), round3(sc.y), round3(sc.z)}}};
+    if (auto* planet = o->getComponent<game::PlanetObject>())
+      j["radius"] = round3(planet->DamageCollidHigh * std::max(std::fabs(sc.x), std::fabs(sc.y)));
+    if (cam) {
+      const eng::Vec2 px = cam->worldToScreen(p);
+      j["screen"] = {round3(px.x), round3(px.y)};
+    }
+    field.push_back(std::move(j));
+  }
+  game["field"] = std::move(field);
+}
+
 }  // namespace
 
 void fillReport(eng::Engine& e, nlohmann::json& game) {
   game["scene"] = e.sceneIndex();
   if (game::ResultManager::LastScore >= 0) game["resultScore"] = game::ResultManager::LastScore;
   game["pickTargets"] = pickTargets(e);
+  swingReport(game);
+  fieldReport(e, game);
 }
 
 }  // namespace content

@@ -1,7 +1,16 @@
 #pragma once
-// The player's lives. The counts are static: one value per process, kept across scene loads.
-// So far only the counts and the limits; the damage, markers, purchase and recovery come with the life screen.
+// The player's lives: the count, the limit raised by star pieces, the invincibility after a hit, the life icon
+// and the last-life marker, damage up to game over, buying lives with coins and the video's gradual recovery.
+// The counts are static: one value per process, kept across scene loads.
+#include <string>
+#include <vector>
+
+#include "engine/core/task.h"
 #include "game/core/object_base.h"
+
+namespace eng {
+class SpriteRenderer;
+}
 
 namespace game {
 
@@ -18,7 +27,39 @@ class Life : public MySingletonObjectBase<Life> {
   float InvincibleTime() const { return mInvincibleTime; }
   void InvincibleTime(float v) { mInvincibleTime = v; }
 
+  std::vector<std::string> StarLifeSpriteList;  // icon per count 0 .. MAXCOUNT + MAX_UP_COUNT
+  eng::Ref<eng::SpriteRenderer> StarLifeRenderer;
+  eng::Ref<eng::GameObject> mLastOneLifePrefab;  // "prefab/Last_one"
+  eng::Ref<eng::GameObject> mLastOneLife;
+
+  static int MaxLife() { return MAXCOUNT + sUpCount; }
+  static bool IsMaxLife() { return sCount >= MaxLife(); }
+
+  void Set(int num);
+  void Add(int num);
+  static void SetUpLife(int num);
+  static void AddUpLife(int add_num);
+
+  using ObjectBaseCore::Damage;
+  void Damage(int num, DamageEventArgs* e);
+  void CheckGameOver(DamageEventArgs* e);
+  void AutoBuy();
+  void RecoveryLife();
+
+  void Damage(GameEventArgs* e) override;
+  void StartSetAnchor(GameEventArgs* e) override;
+  void EndAnchor(GameEventArgs* e) override;
+
+  void onSingletonCreate() override;
+  void update() override;
+
  private:
+  void RefreshMarkers();
+  void CreateLastOne();
+  void RemoveLastOne();
+  eng::Task DestroyObj(eng::Ref<DamageBase> target);
+  eng::Task AutoRecovery();
+
   float mInvincibleTime = 0;
   static int sCount;
   static int sUpCount;

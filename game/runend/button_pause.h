@@ -1,13 +1,16 @@
 #pragma once
-#include "engine/core/object.h"
+// A button that toggles the pause: the pause button during play and the resume button of the pause menu.
+#include "game/sound/sound_manager.h"
 
 namespace game {
 
-// A button that toggles the pause.
 class ButtonPause : public eng::Component {
  public:
   ENG_CLONEABLE(ButtonPause)
-  virtual void onClick() {}
+  SoundManager::SE SelectSE = SoundManager::SE::DECISION01;
+  float GameSpeed = 1;  // written into Gamesetting.MapRootMoveSpeed on every press
+
+  virtual void onClick();
 };
 
 }  // namespace game

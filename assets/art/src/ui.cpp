@@ -1,6 +1,7 @@
 // Digits, words, HUD icons, buttons and panels.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "assets/art/src/catalog.h"
@@ -77,6 +78,37 @@ void drawStarIcon(cairo_t* cr, double w, double h) {
   look.face = false;
   look.outline = kInk;
   drawCuteStar(cr, w / 2, h / 2, std::min(w, h) / 2, look);
+}
+
+// Life counter: a pink star with the number of lives left on it; a dull grey one at none.
+void drawLifeStar(cairo_t* cr, double w, double h, int lives) {
+  StarLook look;
+  look.face = false;
+  look.outline = kInk;
+  if (lives == 0) {
+    look.light = hex(0xC9C4D9);
+    look.mid = hex(0x8E88A6);
+    look.deep = hex(0x6A6485);
+  } else {
+    look.light = hex(0xFFC2DC);
+    look.mid = hex(0xFF6FA8);
+    look.deep = hex(0xE0306E);
+  }
+  const double r = std::min(w, h) / 2;
+  drawCuteStar(cr, w / 2, h / 2 + r * 0.04, r * 0.98, look);
+  TextStyle s = digitStyle();
+  s.outlineWidth = 0.2;
+  const std::string t = std::to_string(lives);
+  const double px = r * (t.size() > 1 ? 0.62 : 0.78);
+  drawText(cr, t, w / 2, h / 2 + r * 0.1, px, s);
+}
+
+// Plain caption text for panels: white with a soft ink outline.
+void drawCaption(cairo_t* cr, double w, double h, const std::string& text, std::uint32_t top, std::uint32_t bottom) {
+  TextStyle s = wordStyle(top, bottom, 0x2A1646);
+  s.shine = 0.15;
+  s.outlineWidth = 0.12;
+  fitText(cr, text, 2, 2, w - 4, h - 4, s);
 }
 
 // ---- buttons and panels ---------------------------------------------------------
@@ -214,6 +246,18 @@ void drawLastOne(cairo_t* cr, double w, double h) {
   fillOutline(cr, hex(0xFF9EC4), kInk, 2.5);
 }
 
+// Milestone banner: a glossy plate with a star at each end and the reward's name.
+void drawBonusBanner(cairo_t* cr, double w, double h, const std::string& text, std::uint32_t face,
+                     std::uint32_t base, std::uint32_t ink) {
+  const double star = h * 0.42;
+  buttonBody(cr, star * 0.8, h * 0.12, w - star * 1.6, h * 0.76, h * 0.3, hex(face), hex(base), h * 0.08);
+  TextStyle s = wordStyle(0xFFFFFF, 0xFFF1B8, ink);
+  s.shadowOffset = 0.05;
+  fitText(cr, text, star * 1.75, h * 0.22, w - star * 3.5, h * 0.46, s);
+  decoStar(cr, star * 0.85, h * 0.5, star * 0.75, hex(0xFFE066));
+  decoStar(cr, w - star * 0.85, h * 0.5, star * 0.75, hex(0xFFE066));
+}
+
 void drawStartBar(cairo_t* cr, double w, double h) {
   roundedRectPath(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
   cairo_pattern_t* g = vGradient(0, h, hex(0x3B2378, 0.85), hex(0x1E1248, 0.85));
@@ -327,6 +371,26 @@ ArtList uiArt() {
       {"ui/arrow_up", 128, 160, drawArrowUp},
       {"ui/hud_bar", 540, 80, drawHudBar, kNone, "translucent; square top edge, rounded lower corners"},
   };
+  list.push_back({"ui/bonus_life", 384, 96, [](C cr, double w, double h) {
+                    drawBonusBanner(cr, w, h, "EXTRA LIFE!", 0xFF7AAE, 0xC2407A, 0x5A1640);
+                  }});
+  list.push_back({"ui/bonus_star", 384, 96, [](C cr, double w, double h) {
+                    drawBonusBanner(cr, w, h, "STAR PIECE!", 0x8F7CFF, 0x5A44C9, 0x2A1660);
+                  }});
+  list.push_back({"ui/bonus_coin", 384, 96, [](C cr, double w, double h) {
+                    drawBonusBanner(cr, w, h, "BONUS COINS!", 0xFFC23D, 0xD9861A, 0x6A3A08);
+                  }});
+  for (int n = 0; n <= 10; ++n) {
+    char path[32];
+    std::snprintf(path, sizeof path, "ui/life_%02d", n);
+    list.push_back({path, 96, 96, [n](C cr, double w, double h) { drawLifeStar(cr, w, h, n); }, kNone,
+                    "life counter icon showing the number of lives"});
+  }
+  list.push_back({"ui/pause_text", 400, 64,
+                  [](C cr, double w, double h) { drawCaption(cr, w, h, "Take a short break!", 0xFFFFFF, 0xE6DDFF); }});
+  list.push_back({"ui/pause_hint", 400, 40, [](C cr, double w, double h) {
+                    drawCaption(cr, w, h, "Play resumes after a 3-2-1 count-down", 0xFFE9A8, 0xFFC864);
+                  }});
   for (const auto& e : rest) list.push_back(e);
   return list;
 }

@@ -1,0 +1,20 @@
+#include "game/stage/effect_object.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/particle_system.h"
+
+namespace game {
+
+void EffectObject::onCreate() {
+  ParticleList.clear();
+  for (auto* p : gameObject().getComponentsInChildren<eng::ParticleSystem>(true)) ParticleList.push_back(p);
+}
+
+void EffectObject::update() {
+  int playing = int(ParticleList.size());
+  for (auto& r : ParticleList)
+    if (eng::ParticleSystem* p = r.get(); p && !p->isAlive()) --playing;
+  if (playing <= 0) engine().destroy(&gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+// Real play through the built program: aim at a planet and clear it, stand still until the meteors end the run,
+// and replay a recorded run to the same result.
+#include <gtest/gtest.h>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::Press;
+using e2e::runGame;
+using e2e::SaveDir;
+
+const Press kStart{30, 33, 270, 480};
+
+// The lowest planet on screen above the character, from a report.
+const nlohmann::json* planetToAim(const nlohmann::json& game) {
+  const nlohmann::json* best = nullptr;
+  const float charY = game["characterPos"][1];
+  for (const auto& f : game["field"]) {
+    if (!f.contains("screen") || f["tag"] != "DamageObject" || f.value("name", "") != "Planet") continue;
+    const float sy = f["screen"][1], wy = f["position"][1];
+    if (sy < 120 || sy > 900 || wy <= charY) continue;
+    if (!best || wy < (*best)["position"][1].get<float>()) best = &f;
+  }
+  return best;
+}
+
+TEST(Play, AimingAtAPlanetAndHoldingClearsIt) {
+  // Start the run by holding at the centre: she circles that anchor and climbs towards the first planets. At
+  // frame 72 let go, then aim at the nearest planet above her where it is on screen now, and hold.
+  constexpr int kAim = 72;
+  SaveDir dir;
+  const auto probe = runGame(dir, kAim, e2e::pointerScript({{30, 10000, 270, 480}}), {}, "probe");
+  ASSERT_EQ(probe.exitCode, 0) << probe.out;
+  EXPECT_EQ(probe.report["game"]["score"], 0);
+  const nlohmann::json* planet = planetToAim(probe.report["game"]);
+  ASSERT_NE(planet, nullptr) << probe.report["game"]["field"].dump();
+  const float x = (*planet)["screen"][0], y = (*planet)["screen"][1];
+
+  SaveDir play;
+  const auto run =
+      runGame(play, kAim + 200, e2e::pointerScript({{30, kAim - 1, 270, 480}, {kAim + 1, kAim + 90, x, y}}), {}, "play");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_GT(run.report["game"]["score"].get<int>(), 0) << "aimed at " << planet->dump();
+  EXPECT_EQ(run.count("StartSetAnchor"), 2);
+  EXPECT_GT(run.report["game"]["cameraY"].get<float>(), probe.report["game"]["cameraY"].get<float>())
+      << "the camera climbs with her";
+}
+
+TEST(Play, StandingStillBringsMeteorsUntilTheRunIsOver) {
+  SaveDir dir;
+  const auto run = runGame(dir, 2400, e2e::pointerScript({kStart}));
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto& game = run.report["game"];
+  EXPECT_EQ(game["lives"], 0);
+  EXPECT_EQ(game["events"]["GameOver"], 1);
+  EXPECT_EQ(game["NotControl"], true);
+  EXPECT_EQ(game["score"], 0);
+  // The last hit: game over is announced before the hit itself.
+  const long long over = run.firstFrame("GameOver");
+  ASSERT_GT(over, 0);
+  size_t overAt = 0, damagedAfter = 0;
+  for (size_t i = 0; i < run.trace.size(); ++i) {
+    if (run.trace[i]["event"] == "GameOver") overAt = i;
+    if (run.trace[i]["event"] == "Damaged" && run.trace[i]["frame"] == over) damagedAfter = i;
+  }
+  EXPECT_GT(damagedAfter, overAt);
+}
+
+TEST(Play, ARecordedRunReplaysToTheSameReport) {
+  SaveDir live, again;
+  const std::string script = e2e::pointerScript({kStart, {60, 140, 200, 300}, {170, 260, 380, 280}, {300, 420, 150, 250}});
+  const auto first = runGame(live, 600, script, {"--record", live.file("rec.txt"), "--seed", "3"});
+  ASSERT_EQ(first.exitCode, 0) << first.out;
+  const auto replay = runGame(again, 600, {}, {"--input", live.file("rec.txt"), "--seed", "3"});
+  ASSERT_EQ(replay.exitCode, 0) << replay.out;
+  EXPECT_EQ(first.out, replay.out);
+  EXPECT_EQ(first.traceText, replay.traceText);
+  EXPECT_GT(first.count("StartSetAnchor"), 2) << "the run really played";
+}
+
+}  // namespace
