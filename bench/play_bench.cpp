@@ -1,6 +1,6 @@
 // Cost of a played frame of the whole game: the game scene, headless (offscreen picture, null audio), with a
 // scripted player who starts the run and then anchors, holds and lets go in a fixed rhythm.
-// Reports the median and the 99th percentile of the per-frame cost.
+// Reports the median and the 99th percentile of the per-frame cost, with and without drawing the picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,14 +43,16 @@ struct Game {
   eng::Engine e;
   RhythmPlayer player;
   std::unique_ptr<eng::Services> services;
-  Game() {
+  eng::Renderer* renderer = nullptr;
+  explicit Game(bool draw) {
     eng::log::setEnabled(false);
     e.setClock(std::make_unique<eng::FixedClock>());
     e.setCalendar(std::make_unique<eng::FixedCalendar>(eng::DateTime{2026, 6, 1, 12, 0, 0}));
     e.setStore(std::make_unique<eng::MemoryStore>());
     e.addModule(std::make_unique<eng::PhysicsWorld>());
     e.addModule(std::make_unique<eng::PickModule>());
-    e.addModule(eng::Renderer::offscreen(540, 960));
+    renderer = e.addModule(eng::Renderer::offscreen(540, 960));
+    renderer->setAutoRender(draw);
     e.addModule(std::make_unique<eng::Audio>(e, eng::Audio::Output::Null));
     services = eng::installServices(e, "other", std::filesystem::temp_directory_path().string());
     e.setPointerSource(&player);
@@ -65,7 +67,7 @@ void BM_PlayedFrame(benchmark::State& state) {
   costs.reserve(size_t(frames) * 4);
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<Game>();
+    auto game = std::make_unique<Game>(state.range(1) != 0);
     state.ResumeTiming();
     for (int f = 0; f < frames; ++f) {
       const auto t0 = std::chrono::steady_clock::now();
@@ -82,6 +84,7 @@ void BM_PlayedFrame(benchmark::State& state) {
   state.counters["p99_us"] = at(0.99);
   state.counters["max_us"] = costs.back();
 }
-BENCHMARK(BM_PlayedFrame)->Arg(1800)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Second argument: 0 = simulation only (what a headless run costs), 1 = with the offscreen software picture.
+BENCHMARK(BM_PlayedFrame)->Args({1800, 0})->Args({1800, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
