@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "engine/services/services.h"
 #include "engine/storage/sqlite_store.h"
 #include "game/core/game_trace.h"
+#include "tools/autoplay/auto_player.h"
 
 namespace {
 
@@ -61,7 +63,10 @@ nlohmann::json storeJson(eng::KeyValueStore& s) {
 
 bool hasDisplay() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const bool ok = SDL_GetNumVideoDisplays() > 0;
+  // With no real display SDL falls back to its invisible "offscreen" driver; only count it when asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+  const bool ok = SDL_GetNumVideoDisplays() > 0 && (!invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }
@@ -139,6 +144,12 @@ int main(int argc, char** argv) {
   if (!opt.headless) {
     sdlPointer = std::make_unique<app::SdlPointer>(opt.width, opt.height);
     pointer.live = sdlPointer.get();
+  }
+  // The bot takes the finger unless a replay was asked for; --record still writes what it does.
+  std::unique_ptr<autoplay::AutoPlayer> bot;
+  if (opt.autoplay && opt.inputFile.empty()) {
+    bot = std::make_unique<autoplay::AutoPlayer>(e);
+    pointer.live = bot.get();
   }
   if (!opt.recordFile.empty()) pointer.record = &recording;
   e.setPointerSource(&pointer);

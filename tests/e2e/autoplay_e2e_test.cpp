@@ -1,0 +1,68 @@
+// The autoplay bot driving the real program: it plays a run that scores and climbs, the same seed gives the same
+// run, what it does can be recorded and replayed, and a replay file takes the finger from it.
+#include <gtest/gtest.h>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::runGame;
+using e2e::SaveDir;
+
+// About 40 s of play after the start-up.
+constexpr int kPlayFrames = 2460;
+
+TEST(Autoplay, PlaysARunThatScoresAndClimbs) {
+  for (const char* seed : {"3", "4"}) {
+    SaveDir dir;
+    const auto run = runGame(dir, kPlayFrames, {}, {"--autoplay", "--seed", seed});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto& game = run.report["game"];
+    EXPECT_EQ(game["StartPlayGameStatus"], "GameStart") << "seed " << seed;
+    EXPECT_GT(game["score"].get<long long>(), 0) << "seed " << seed;
+    // The camera only climbs with her; planets stand 3 to 8 units apart, so this is several of them.
+    EXPECT_GT(game["cameraY"].get<double>(), 40.0) << "seed " << seed;
+    EXPECT_GT(run.count("StartSetAnchor"), 5) << "seed " << seed;
+    EXPECT_EQ(run.report["store"]["ContinueStep"], 4) << "the run was started by a play touch";
+  }
+}
+
+TEST(Autoplay, SameSeedGivesTheSameRunAndADifferentSeedAnother) {
+  SaveDir a, b, c;
+  const auto one = runGame(a, 1500, {}, {"--autoplay", "--seed", "5"});
+  const auto two = runGame(b, 1500, {}, {"--autoplay", "--seed", "5"});
+  const auto other = runGame(c, 1500, {}, {"--autoplay", "--seed", "6"});
+  ASSERT_EQ(one.exitCode, 0) << one.out;
+  EXPECT_EQ(one.out, two.out);
+  EXPECT_EQ(one.traceText, two.traceText);
+  EXPECT_NE(one.report["game"]["field"], other.report["game"]["field"]) << "the seed shapes the field";
+}
+
+TEST(Autoplay, RecordedPlayReplaysToTheSameRun) {
+  SaveDir dir;
+  const std::string script = dir.file("bot.input");
+  // A minute of play: long enough that a press a fraction of a pixel off would have sent the run elsewhere.
+  const auto played = runGame(dir, 3600, {}, {"--autoplay", "--seed", "3", "--record", script}, "played");
+  ASSERT_EQ(played.exitCode, 0) << played.out;
+  ASSERT_GT(played.count("StartSetAnchor"), 3) << "the bot played";
+  std::ifstream in(script);
+  const std::string recorded((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(std::count(recorded.begin(), recorded.end(), '\n'), 4) << recorded;
+
+  SaveDir again;
+  const auto replayed = runGame(again, 3600, recorded, {"--seed", "3"}, "replayed");
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+  EXPECT_EQ(played.report["game"], replayed.report["game"]);
+  EXPECT_EQ(played.traceText, replayed.traceText);
+}
+
+TEST(Autoplay, AReplayFileTakesTheFingerFromTheBot) {
+  SaveDir dir;
+  // A script without a single press: with it the bot must not touch.
+  const auto run = runGame(dir, 300, "# no presses\n", {"--autoplay"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.report["game"]["StartPlayGameStatus"], "Wait");
+  EXPECT_EQ(run.firstFrame("ScreenTouchStart"), -1);
+}
+
+}  // namespace
