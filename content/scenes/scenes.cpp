@@ -19,6 +19,7 @@ void buildGameScene(eng::Engine& e) {
   buildTitle(e);
   buildPlayField(e);
   buildHud(e);
+  buildStage(e);
 
   // Editor references of the sequencer: the title's start menu node.
   if (auto* action = e.findObjectOfType<game::NomalGameAction>())

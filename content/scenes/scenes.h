@@ -24,10 +24,12 @@ void buildCameras(eng::Engine& e);
 void buildTitle(eng::Engine& e);     // title, start bar, save reset
 void buildPlayField(eng::Engine& e); // player, anchor, rope, walls, map root
 void buildHud(eng::Engine& e);       // counters, life, pause
+void buildStage(eng::Engine& e);     // stage generator and background
 
 // Templates (prefabs) by resource path, one builder file per template folder group.
 void registerPrefabs(eng::Engine& e);
 void registerSwingPrefabs(eng::Engine& e);  // anchor, rope, character pieces
 void registerFieldPrefabs(eng::Engine& e);  // planets, meteors, coins, stars, pop-ups, effects
+void registerStagePrefabs(eng::Engine& e);  // the stage folders and the stage titles
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "game/score/combo_number_manager.h"
 #include "game/score/star_counter.h"
 #include "game/sound/sound_manager.h"
+#include "game/stage/bg_controller.h"
 #include "game/stage/gimmick_damage_object.h"
 #include "game/swing/rope_hit_object.h"
 #include "game/swing/user_character.h"
@@ -31,10 +32,15 @@ eng::GameObject* makeMarker(eng::Engine& e, eng::GameObject* tmpl, eng::GameObje
 }
 }  // namespace
 
+// The background controller holds the scene's marker templates; a scene without one loads them itself.
 eng::GameObject* PlanetObject::StarPrefab(eng::Engine& e) {
+  if (const BGController* bg = BGController::InstanceOrNull())
+    if (eng::GameObject* t = bg->mStarObjectPrefab.get()) return t;
   return e.resources().loadTemplate("prefab/common/ClearStar");
 }
 eng::GameObject* PlanetObject::RainbowPrefab(eng::Engine& e) {
+  if (const BGController* bg = BGController::InstanceOrNull())
+    if (eng::GameObject* t = bg->mRainbowObjectPrefab.get()) return t;
   return e.resources().loadTemplate("prefab/common/Rainbow");
 }
 

@@ -5,11 +5,7 @@
 #include "game/stage/damage_base.h"
 #include "game/stage/planet_object.h"
 
-// The background switch comes with the stage subsystem; until it is there the camera has nothing to tell.
-#if __has_include("game/stage/bg_controller.h")
 #include "game/stage/bg_controller.h"
-#define RS_HAVE_BG 1
-#endif
 
 namespace game {
 
@@ -43,20 +39,12 @@ bool PlanetClearPosY(eng::GameObject* o, float& clearPosY) {
 }
 
 void SetBGMove(bool on) {
-#ifdef RS_HAVE_BG
   if (BGController* bg = BGController::InstanceOrNull()) bg->IsStartBGMove(on);
-#else
-  (void)on;
-#endif
 }
 
 bool BGMoving() {
-#ifdef RS_HAVE_BG
   BGController* bg = BGController::InstanceOrNull();
   return bg && bg->mIsStartBGMove;
-#else
-  return false;
-#endif
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <functional>
 
 #include "assets/art/src/catalog.h"
@@ -69,11 +71,13 @@ void drawSky(cairo_t* cr, double w, double h, const SkyLook& s) {
   }
 }
 
-const SkyLook kSkies[4] = {
+const SkyLook kSkies[6] = {
     {{hex(0x060A2A), hex(0x0E1A4E), hex(0x18327A), hex(0x2C55A8)}, hex(0x6FA0FF, 0.3), 0.85, 101},  // deep blue
     {{hex(0x0E0424), hex(0x260C52), hex(0x4A1E80), hex(0x7A3EAE)}, hex(0xD58CFF, 0.25), 0.8, 102},  // purple
     {{hex(0x031821), hex(0x063545), hex(0x0C5A64), hex(0x22867F)}, hex(0x8CF2E0, 0.22), 0.82, 103},  // teal
     {{hex(0x160838), hex(0x46196A), hex(0xA84476), hex(0xE89080)}, hex(0xFFD0A0, 0.35), 0.92, 104},  // sunset
+    {{hex(0x02140E), hex(0x063A2C), hex(0x10624A), hex(0x3A9A6A)}, hex(0xB8FFB0, 0.28), 0.78, 105},  // aurora green
+    {{hex(0x1A0410), hex(0x420C2A), hex(0x7A1A3A), hex(0xC0504A)}, hex(0xFFB070, 0.3), 0.88, 106},  // ember red
 };
 
 // ---- star fields (tile in both directions) -----------------------------------------
@@ -211,6 +215,93 @@ void drawWall(cairo_t* cr, double w, double h) {
   cairo_restore(cr);
 }
 
+// ---- per-set scenery: a large far planet low in the sky, in the set's own colours ----------------------------
+
+struct FarPlanetLook {
+  double cx, cy, r;  // fractions of the width (centre x, radius) and height (centre y)
+  Rgba body, rim;
+  bool ringed;
+  std::uint64_t seed;
+};
+
+const FarPlanetLook kFarPlanets[6] = {
+    {0.78, 0.86, 0.42, hex(0x3A5FB8), hex(0x9CC8FF), false, 501},
+    {0.18, 0.9, 0.5, hex(0x6A3AA8), hex(0xE0A8FF), true, 502},
+    {0.82, 0.8, 0.34, hex(0x1C7A78), hex(0x9AFFF0), false, 503},
+    {0.25, 0.84, 0.46, hex(0xC05A78), hex(0xFFD0B0), true, 504},
+    {0.7, 0.9, 0.52, hex(0x2A8A5A), hex(0xC8FFC0), false, 505},
+    {0.3, 0.82, 0.38, hex(0xA83A3A), hex(0xFFC890), true, 506},
+};
+
+void drawFarPlanet(cairo_t* cr, double w, double h, const FarPlanetLook& p) {
+  // Kept faint and low so it reads as far scenery, never as something to swing at.
+  const double cx = p.cx * w, cy = p.cy * h, r = p.r * w * 0.75;
+  radialGlow(cr, cx, cy, r * 0.9, r * 1.5, alpha(p.rim, 0.14));
+  // Misty body: lit from above, fading into the sky at the bottom.
+  cairo_save(cr);
+  circlePath(cr, cx, cy, r);
+  cairo_clip(cr);
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.45, r * 0.1, cx, cy, r);
+  addStop(g, 0, alpha(lighten(p.body, 0.3), 0.42));
+  addStop(g, 0.7, alpha(p.body, 0.32));
+  addStop(g, 1, alpha(darken(p.body, 0.5), 0.26));
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+  // Soft bands.
+  Rng rng(p.seed);
+  for (int i = 0; i < 5; ++i) {
+    const double y = cy - r + rng.range(0.2, 1.6) * r;
+    cairo_rectangle(cr, cx - r, y, 2 * r, rng.range(0.04, 0.12) * r);
+    setColor(cr, alpha(lighten(p.body, 0.2), rng.range(0.05, 0.1)));
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  circlePath(cr, cx, cy, r);
+  setColor(cr, alpha(p.rim, 0.22));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  if (p.ringed) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, -0.25);
+    cairo_scale(cr, 1, 0.22);
+    circlePath(cr, 0, 0, r * 1.6);
+    setColor(cr, alpha(p.rim, 0.2));
+    cairo_set_line_width(cr, r * 0.1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+}
+
+// ---- stage titles: a ribbon with the stage number, shown as a stage begins ----------------------------------
+
+void drawStageTitle(cairo_t* cr, double w, double h, int stage) {
+  const double pad = h * 0.1;
+  roundedRectPath(cr, pad, pad * 1.6, w - 2 * pad, h - 3.2 * pad, (h - 3.2 * pad) / 2);
+  cairo_pattern_t* g = vGradient(pad, h - pad, hex(0x4A2A8A, 0.88), hex(0x221250, 0.88));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setColor(cr, hex(0xFFE08A, 0.95));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  TextStyle s;
+  s.top = hex(0xFFFFFF);
+  s.bottom = hex(0xFFE6A0);
+  s.outline = hex(0x5A2A10);
+  fitText(cr, "STAGE " + std::to_string(stage), w * 0.2, h * 0.22, w * 0.6, h * 0.56, s);
+  for (int side = -1; side <= 1; side += 2) {
+    const double sx = side < 0 ? w * 0.12 : w * 0.88;
+    starPath(cr, sx, h * 0.5, h * 0.22, h * 0.1, 5, 0, 0.3);
+    setColor(cr, hex(0xFFE066));
+    cairo_fill_preserve(cr);
+    setColor(cr, hex(0xB8741A));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  }
+}
+
 void drawWhite(cairo_t* cr, double, double) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
@@ -221,10 +312,21 @@ void drawWhite(cairo_t* cr, double, double) {
 ArtList backgroundArt() {
   using C = cairo_t*;
   ArtList list;
-  const char* moods[] = {"deep blue", "purple", "teal", "sunset pink"};
-  for (int i = 0; i < 4; ++i) {
+  const char* moods[] = {"deep blue", "purple", "teal", "sunset pink", "aurora green", "ember red"};
+  for (int i = 0; i < 6; ++i) {
+    // The set's far planet is painted into its sky: one opaque picture per set keeps the background to a
+    // single full-screen draw under the drifting layers.
     list.push_back({"bg/sky_0" + std::to_string(i + 1), 540, 960,
-                    [i](C cr, double w, double h) { drawSky(cr, w, h, kSkies[i]); }, kOpaque, moods[i]});
+                    [i](C cr, double w, double h) {
+                      drawSky(cr, w, h, kSkies[i]);
+                      drawFarPlanet(cr, w, h, kFarPlanets[i]);
+                    },
+                    kOpaque, std::string(moods[i]) + ", sky of background set BG0" + std::to_string(i + 1)});
+  }
+  for (int i = 1; i <= 18; ++i) {
+    char path[32];
+    std::snprintf(path, sizeof path, "bg/stage_title_%02d", i);
+    list.push_back({path, 480, 120, [i](C cr, double w, double h) { drawStageTitle(cr, w, h, i); }});
   }
   const ArtList rest = {
       {"bg/stars_far", 540, 960, drawStarsFar, kTileX | kTileY},

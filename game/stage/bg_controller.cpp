@@ -1,0 +1,79 @@
+#include "game/stage/bg_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/anim/move_object.h"
+#include "game/menu/menu_controller.h"
+#include "game/stage/map_bg_object.h"
+
+namespace game {
+
+void BGController::onSingletonCreate() {
+  eng::Engine& e = engine();
+  BeforeMenuObject = {};
+  MapBGBackList.clear();
+  MapBGMiddleList.clear();
+  MapBGFrontList.clear();
+  MapBGObjectList.clear();
+  struct Layer {
+    const char* tag;
+    std::vector<eng::Ref<eng::SpriteRenderer>>* list;
+  };
+  for (const Layer& l : {Layer{"MapBGBack", &MapBGBackList}, Layer{"MapBGMiddle", &MapBGMiddleList},
+                         Layer{"MapBGFront", &MapBGFrontList}}) {
+    for (eng::GameObject* o : e.findAllWithTag(l.tag)) {
+      if (auto* r = o->getComponent<eng::SpriteRenderer>()) l.list->push_back(r);
+      if (auto* m = o->getComponent<MapBGObject>()) MapBGObjectList.push_back(m);
+    }
+  }
+  mStarObjectPrefab = e.resources().loadTemplate("prefab/common/ClearStar");
+  mRainbowObjectPrefab = e.resources().loadTemplate("prefab/common/Rainbow");
+}
+
+void BGController::IsStartBGMove(bool start) {
+  mIsStartBGMove = start;
+  for (auto& m : MapBGObjectList)
+    if (MapBGObject* o = m.get()) o->isStartMove = start;
+}
+
+void BGController::ChangeBG(const std::string& folderId) {
+  eng::GameObject* root = engine().findWithTag("MapBGRoot");
+  eng::GameObject* next = root ? root->find(folderId) : nullptr;
+  if (!OldBGObject) {
+    // The first switch of the scene is a cut. Without the named set the opening background stays.
+    if (!next) return;
+    if (eng::GameObject* first = mStarge1Object.get(); first && first != next) first->setActive(false);
+    next->setActive(true);
+    OldBGObject = next;
+    OldFolderName = folderId;
+    return;
+  }
+  if (!next || OldFolderName.find(folderId) != std::string::npos) return;
+  startTask(FadeObject(OldBGObject, 1, 0, 2));
+  startTask(FadeObject(next, 0, 1, 2));
+  OldBGObject = next;
+  OldFolderName = folderId;
+}
+
+eng::Task BGController::FadeObject(eng::Ref<eng::GameObject> obj, float from, float to, float time) {
+  eng::GameObject* o = obj.get();
+  if (!o) co_return;
+  o->setActive(true);
+  std::vector<eng::Ref<eng::SpriteRenderer>> sprites;
+  std::vector<eng::Ref<eng::MeshRenderer>> meshes;
+  for (auto* s : o->getComponentsInChildren<eng::SpriteRenderer>(true)) sprites.push_back(s);
+  for (auto* m : o->getComponentsInChildren<eng::MeshRenderer>(true)) meshes.push_back(m);
+  auto apply = [sprites, meshes](float a) {
+    for (const auto& s : sprites)
+      if (eng::SpriteRenderer* r = s.get()) r->color.a = a;
+    for (const auto& m : meshes)
+      if (eng::MeshRenderer* r = m.get()) r->material.color.a = a;
+  };
+  co_await MoveObject::ValueTo(from, to, time, apply, MoveObject::EaseType::easeOutExpo);
+  if (to <= 0)
+    if (eng::GameObject* g = obj.get()) g->setActive(false);
+  co_await eng::NextFrame{};
+}
+
+}  // namespace game
