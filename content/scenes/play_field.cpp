@@ -145,7 +145,8 @@ void buildPlayField(eng::Engine& e) {
     eng::Material m;
     m.mainTexture = "bg/stars_near";
     m.color = {1, 1, 1, 0.35f};
-    dust->addComponent<eng::MeshRenderer>(m, eng::Vec2{14.f, 24.9f});
+    // Exactly the screen (540x960 px at 540/14 px per unit), so its 540x960 texture blits 1:1, unscaled.
+    dust->addComponent<eng::MeshRenderer>(m, eng::Vec2{14.f, 14.f * 960.f / 540.f});
     auto* stalker = dust->addComponent<game::CameraStalker>();
     stalker->camera = main->getComponent<eng::Camera>();
     stalker->RootObject = player;

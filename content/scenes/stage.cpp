@@ -1,6 +1,7 @@
 // The stage field: the stage generator with its area list from data/stages.json, and the background (a fixed
 // camera of its own behind the play field, the background sets under "MapBGRoot" and the drifting star layers).
 // A list that fails to load keeps the self-contained test field in its place.
+#include <cstdio>
 #include <string>
 
 #include "content/data/stage_table_loader.h"
@@ -69,7 +70,9 @@ void buildBackground(eng::Engine& e) {
   root->setTag("MapBGRoot");
   eng::GameObject* first = nullptr;
   for (int i = 1; i <= kBGSetCount; ++i) {
-    const std::string n = "0" + std::to_string(i);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", i);
+    const std::string n(digits);
     eng::GameObject* set = bgObject(e, "BG" + n, root, {0, 0, 0});
     eng::GameObject* sky = bgObject(e, "Sky", set, {0, 0, 0});
     sky->addComponent<eng::SpriteRenderer>("bg/sky_" + n, eng::Vec2{kWidth, kScreenHeight})->sortingOrder = -100;

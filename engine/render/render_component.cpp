@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/render/soft_draw.h"
 
 namespace eng {
 namespace {
@@ -105,6 +106,7 @@ float clampTc(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 void geometry(const DrawContext& ctx, const Texture& tex, const std::vector<SDL_Vertex>& verts,
               const std::vector<int>& idx) {
   if (verts.empty()) return;
+  if (drawTrianglesSoft(ctx, tex, verts, idx)) return;
   SDL_BlendMode prev = SDL_BLENDMODE_NONE;
   if (!tex) {
     SDL_GetRenderDrawBlendMode(ctx.sdl, &prev);
@@ -129,11 +131,25 @@ bool blitTiles(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], Vec2
   if (std::fabs(p1.y - p0.y) > kStraight || std::fabs(p3.x - p0.x) > kStraight || p1.x <= p0.x || p3.y >= p0.y)
     return false;
   const float W = float(tex.width), H = float(tex.height);
+  // A large layer with a steady tint blits much faster with the tint baked into its pixels.
+  Texture use = tex;
+  constexpr float kLarge = 128 * 128;
+  if ((p1.x - p0.x) * (p0.y - p3.y) > kLarge) {
+    TextureCache::Look look;
+    look.mod = {sc.r, sc.g, sc.b, sc.a};
+    look.width = tex.width;
+    look.height = tex.height;
+    const Texture baked = ctx.textures.baked(tex, look);
+    if (baked.sdl != tex.sdl) {
+      use = baked;
+      sc = {255, 255, 255, 255};
+    }
+  }
   Uint8 r0 = 255, g0 = 255, b0 = 255, a0 = 255;
-  SDL_GetTextureColorMod(tex.sdl, &r0, &g0, &b0);
-  SDL_GetTextureAlphaMod(tex.sdl, &a0);
-  SDL_SetTextureColorMod(tex.sdl, sc.r, sc.g, sc.b);
-  SDL_SetTextureAlphaMod(tex.sdl, sc.a);
+  SDL_GetTextureColorMod(use.sdl, &r0, &g0, &b0);
+  SDL_GetTextureAlphaMod(use.sdl, &a0);
+  SDL_SetTextureColorMod(use.sdl, sc.r, sc.g, sc.b);
+  SDL_SetTextureAlphaMod(use.sdl, sc.a);
   SDL_Rect prevClip{};
   const bool hadClip = SDL_RenderIsClipEnabled(ctx.sdl);
   if (hadClip) SDL_RenderGetClipRect(ctx.sdl, &prevClip);
@@ -156,6 +172,12 @@ bool blitTiles(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], Vec2
       ax.src0 = ax.src1 - 1;
     }
     const float k = t1 - t0 > 1e-4f ? (b - a) / (t1 - t0) : (b - a);
+    if (std::fabs(k - 1) * (t1 - t0) < 0.5f) {
+      // Within half a pixel of the texture's own size: copy 1:1 (SDL scales through temporary surfaces).
+      ax.dst0 = int(std::lround(a - (t0 - float(ax.src0))));
+      ax.dst1 = ax.dst0 + (ax.src1 - ax.src0);
+      return ax;
+    }
     ax.dst0 = int(std::floor(a - (t0 - float(ax.src0)) * k));
     ax.dst1 = int(std::ceil(b + (float(ax.src1) - t1) * k));
     return ax;
@@ -173,12 +195,12 @@ bool blitTiles(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], Vec2
       const SDL_Rect src{ax.src0, ay.src0, ax.src1 - ax.src0, ay.src1 - ay.src0};
       const SDL_Rect dst{ax.dst0, ay.dst0, ax.dst1 - ax.dst0, ay.dst1 - ay.dst0};
       SDL_RenderSetClipRect(ctx.sdl, &clip);
-      SDL_RenderCopy(ctx.sdl, tex.sdl, &src, &dst);
+      SDL_RenderCopy(ctx.sdl, use.sdl, &src, &dst);
     }
   }
   SDL_RenderSetClipRect(ctx.sdl, hadClip ? &prevClip : nullptr);
-  SDL_SetTextureColorMod(tex.sdl, r0, g0, b0);
-  SDL_SetTextureAlphaMod(tex.sdl, a0);
+  SDL_SetTextureColorMod(use.sdl, r0, g0, b0);
+  SDL_SetTextureAlphaMod(use.sdl, a0);
   return true;
 }
 

@@ -33,6 +33,11 @@ struct DrawContext {
     const float hw = width * 0.5f / ppu + radius, hh = height * 0.5f / ppu + radius;
     return std::fabs(centre.x - cameraPos.x) <= hw && std::fabs(centre.y - cameraPos.y) <= hh;
   }
+  // The same for a box of these half extents round the centre.
+  bool mayShowBox(Vec2 centre, Vec2 half) const {
+    const float hw = width * 0.5f / ppu + half.x, hh = height * 0.5f / ppu + half.y;
+    return std::fabs(centre.x - cameraPos.x) < hw && std::fabs(centre.y - cameraPos.y) < hh;
+  }
 };
 
 class RenderComponent : public Component {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -12,15 +14,138 @@
 
 namespace eng {
 
+TextureCache::TextureCache(SDL_Renderer* r) : renderer_(r) {
+  SDL_RendererInfo info{};
+  software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::forget(SDL_Texture* t) {
+  if (auto it = cpu_.find(t); it != cpu_.end()) {
+    SDL_FreeSurface(it->second);
+    cpu_.erase(it);
+  }
+  if (auto it = variants_.find(t); it != variants_.end()) {
+    for (auto& [look, made] : it->second.made) SDL_DestroyTexture(made);
+    variants_.erase(it);
+  }
+}
 
 void TextureCache::clear() {
   for (auto& [p, t] : byPath_)
-    if (t.sdl) SDL_DestroyTexture(t.sdl);
+    if (t.sdl) {
+      forget(t.sdl);
+      SDL_DestroyTexture(t.sdl);
+    }
   for (auto& [p, t] : made_)
-    if (t.sdl) SDL_DestroyTexture(t.sdl);
+    if (t.sdl) {
+      forget(t.sdl);
+      SDL_DestroyTexture(t.sdl);
+    }
   byPath_.clear();
   made_.clear();
+  if (scratch_.sdl) SDL_DestroyTexture(scratch_.sdl);
+  scratch_ = {};
+}
+
+const SDL_Surface* TextureCache::pixels(const Texture& t) const {
+  auto it = cpu_.find(t.sdl);
+  return it == cpu_.end() ? nullptr : it->second;
+}
+
+namespace {
+
+// Bilinear resize with the edges clamped (SDL's linear scaling), mirrored on request, with the modulation
+// applied. RGBA32 in and out.
+void bake(const SDL_Surface* src, SDL_Surface* dst, const TextureCache::Look& look) {
+  const int sw = src->w, sh = src->h, dw = dst->w, dh = dst->h;
+  const float kx = float(sw) / float(dw), ky = float(sh) / float(dh);
+  std::uint8_t lut[4][256];
+  const std::uint8_t mods[4] = {look.mod.r, look.mod.g, look.mod.b, look.mod.a};
+  for (int ch = 0; ch < 4; ++ch)
+    for (unsigned v = 0; v < 256; ++v) lut[ch][v] = std::uint8_t((v * mods[ch] + 127) / 255);
+  thread_local std::vector<int> x0s, x1s;
+  thread_local std::vector<unsigned> fxs;
+  x0s.resize(size_t(dw));
+  x1s.resize(size_t(dw));
+  fxs.resize(size_t(dw));
+  for (int x = 0; x < dw; ++x) {
+    const int xs = look.flipX ? dw - 1 - x : x;
+    const float u = std::clamp((float(xs) + 0.5f) * kx - 0.5f, 0.f, float(sw - 1));
+    x0s[size_t(x)] = int(u);
+    x1s[size_t(x)] = std::min(sw - 1, int(u) + 1);
+    fxs[size_t(x)] = unsigned((u - float(int(u))) * 256.f);
+  }
+  for (int y = 0; y < dh; ++y) {
+    const int ys = look.flipY ? dh - 1 - y : y;
+    const float v = std::clamp((float(ys) + 0.5f) * ky - 0.5f, 0.f, float(sh - 1));
+    const int y0 = int(v), y1 = std::min(sh - 1, y0 + 1);
+    const unsigned fy = unsigned((v - float(y0)) * 256.f);
+    const auto* r0 = static_cast<const std::uint8_t*>(src->pixels) + size_t(y0) * size_t(src->pitch);
+    const auto* r1 = static_cast<const std::uint8_t*>(src->pixels) + size_t(y1) * size_t(src->pitch);
+    auto* out = static_cast<std::uint8_t*>(dst->pixels) + size_t(y) * size_t(dst->pitch);
+    for (int x = 0; x < dw; ++x) {
+      const unsigned fx = fxs[size_t(x)];
+      const std::uint8_t *a = r0 + x0s[size_t(x)] * 4, *b = r0 + x1s[size_t(x)] * 4, *c = r1 + x0s[size_t(x)] * 4,
+                         *d = r1 + x1s[size_t(x)] * 4;
+      for (int ch = 0; ch < 4; ++ch) {
+        const unsigned top = a[ch] * (256 - fx) + b[ch] * fx, bottom = c[ch] * (256 - fx) + d[ch] * fx;
+        out[x * 4 + ch] = lut[ch][(top * (256 - fy) + bottom * fy + 32768) >> 16];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Texture TextureCache::baked(const Texture& t, const Look& look) {
+  if (!software_ || !t.sdl) return t;
+  if (look.mod == Rgba8{255, 255, 255, 255} && look.width == t.width && look.height == t.height && !look.flipX &&
+      !look.flipY)
+    return t;
+  constexpr int kMaxSide = 4096;
+  if (look.width <= 0 || look.height <= 0 || look.width > kMaxSide || look.height > kMaxSide) return t;
+  const SDL_Surface* src = pixels(t);
+  if (!src) return t;
+  Variants& vs = variants_[t.sdl];
+  for (auto& [l, made] : vs.made)
+    if (l == look) return {made, look.width, look.height};
+  // Baking costs a pass over the picture: worth it only for a look that stays.
+  constexpr int kSteady = 3;
+  constexpr size_t kAsked = 8, kKept = 4;
+  auto it = std::find_if(vs.asked.begin(), vs.asked.end(), [&](const auto& a) { return a.first == look; });
+  if (it == vs.asked.end()) {
+    if (vs.asked.size() >= kAsked) vs.asked.erase(vs.asked.begin());
+    vs.asked.emplace_back(look, 1);
+    return t;
+  }
+  if (++it->second < kSteady) return t;
+  vs.asked.erase(it);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return t;
+  bake(src, s, look);
+  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!made) return t;
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  if (vs.made.size() >= kKept) {
+    SDL_DestroyTexture(vs.made.front().second);
+    vs.made.erase(vs.made.begin());
+  }
+  vs.made.emplace_back(look, made);
+  return {made, look.width, look.height};
+}
+
+Texture TextureCache::scratch(int w, int h) {
+  if (scratch_.sdl && scratch_.width >= w && scratch_.height >= h) return scratch_;
+  if (scratch_.sdl) SDL_DestroyTexture(scratch_.sdl);
+  scratch_ = {};
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return {};
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  scratch_ = {t, w, h};
+  return scratch_;
 }
 
 namespace {
@@ -64,7 +189,21 @@ Texture TextureCache::upload(SDL_Surface* in) {
   if (!s) return t;
   bleedEdges(s);
   t.sdl = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
+  if (t.sdl && software_) {
+    cpu_[t.sdl] = s;
+    // An opaque picture (a sky) may then be copied without blending, several times faster.
+    t.opaque = true;
+    for (int y = 0; y < s->h && t.opaque; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+      for (int x = 0; x < s->w; ++x)
+        if (row[x * 4 + 3] != 255) {
+          t.opaque = false;
+          break;
+        }
+    }
+  } else {
+    SDL_FreeSurface(s);
+  }
   if (!t.sdl) return t;
   t.width = in->w;
   t.height = in->h;
@@ -104,7 +243,10 @@ bool TextureCache::put(std::string_view path, const RgbaImage& img) {
   SDL_FreeSurface(s);
   if (!t) return false;
   auto& slot = made_[std::string(path)];
-  if (slot.sdl) SDL_DestroyTexture(slot.sdl);
+  if (slot.sdl) {
+    forget(slot.sdl);
+    SDL_DestroyTexture(slot.sdl);
+  }
   slot = t;
   return true;
 }
