@@ -6,6 +6,7 @@ namespace content {
 void registerPrefabs(eng::Engine& e) {
   registerSwingPrefabs(e);
   registerFieldPrefabs(e);
+  registerResultPrefabs(e);
   registerStagePrefabs(e);
 }
 

@@ -30,6 +30,8 @@ void buildStage(eng::Engine& e);     // stage generator and background
 void registerPrefabs(eng::Engine& e);
 void registerSwingPrefabs(eng::Engine& e);  // anchor, rope, character pieces
 void registerFieldPrefabs(eng::Engine& e);  // planets, meteors, coins, stars, pop-ups, effects
+void registerResultPrefabs(eng::Engine& e);  // the end-of-run panel
+inline constexpr const char* kResultMenuPath = "prefab/Menu/ResultMenu";
 void registerStagePrefabs(eng::Engine& e);  // the stage folders and the stage titles
 
 }  // namespace content

@@ -24,7 +24,7 @@ void buildSystems(eng::Engine& e) {
   eng::GameObject* sys = e.createObject("GameSystem");
   sys->addComponent<game::EventManager>();
   sys->addComponent<game::DataLoadManager>();
-  sys->addComponent<game::NomalGameAction>();
+  sys->addComponent<game::NomalGameAction>()->ResultMenu = e.resources().loadTemplate(kResultMenuPath);
   sys->addComponent<game::NomalGameManager>();
   sys->addComponent<game::MyClassFactory>();
   sys->addComponent<game::DebugManager>();

@@ -1,12 +1,29 @@
 #include "game/runend/result_manager.h"
 
+#include "game/data/save_data.h"
+#include "game/score/top_score_counter.h"
+#include "game/sound/sound_manager.h"
+
 namespace game {
 
-void ResultManager::InitData(std::int64_t score, std::int64_t coins, std::int64_t starPiece, eng::GameObject* menu) {
-  (void)coins;
-  (void)starPiece;
-  (void)menu;
+void ResultManager::InitData(std::int64_t score, std::int64_t coins, std::int64_t starPiece, eng::GameObject*) {
   LastScore = score;
+  SaveData* save = SaveData::Instance();
+  if (!save) return;
+  save->ResultTmpScore(score);
+  save->Coin(coins);  // capped by the save data
+  save->Star(save->Star() + starPiece);
+  save->TotalScore(save->TotalScore() + score);
+  SoundManager* sound = SoundManager::InstanceOrNull();
+  IsHighScore = score > save->HighScore();  // equal is not a new record
+  if (IsHighScore) {
+    if (sound) sound->PlayIntroBGM(SoundManager::SE::RECORD, SoundManager::BGM::RESULT);
+    save->HighScore(score);
+    if (TopScoreCounter* top = TopScoreCounter::InstanceOrNull()) top->Set(score, kCounterMax);
+  } else if (sound) {
+    sound->PlayBGM(SoundManager::BGM::RESULT);
+  }
+  if (save->PlayCount() < kMaxPlayCount) save->PlayCount(save->PlayCount() + 1);
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// Books a finished run and runs the result screen (completed by the result issue).
+// Books a finished run into the save data: the score, coins, stars, total score, high score and play count.
 #include <cstdint>
 
 #include "game/core/object_base.h"
@@ -8,8 +8,11 @@ namespace game {
 
 class ResultManager : public MySingletonObjectBase<ResultManager> {
  public:
+  static constexpr int kMaxPlayCount = 9999;
+
   static void InitData(std::int64_t score, std::int64_t coins, std::int64_t starPiece, eng::GameObject* menu);
   static inline std::int64_t LastScore = -1;  // what the last InitData booked, for the report
+  static inline bool IsHighScore = false;     // the last booked run beat the stored high score
 };
 
 }  // namespace game

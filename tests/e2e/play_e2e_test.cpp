@@ -80,3 +80,28 @@ TEST(Play, ARecordedRunReplaysToTheSameReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Play, AfterGameOverTheResultPanelBooksTheRunAndPlayAgainStartsAfresh) {
+  SaveDir dir;
+  const auto over = runGame(dir, 2000, e2e::pointerScript({kStart}), {}, "over");
+  ASSERT_EQ(over.exitCode, 0) << over.out;
+  ASSERT_EQ(over.report["game"]["events"]["GameOver"], 1);
+  EXPECT_EQ(over.report["game"]["resultScore"], 0);
+  EXPECT_EQ(over.report["store"]["PlayCount"], 1);
+  const auto& targets = over.report["game"]["pickTargets"];
+  ASSERT_TRUE(targets.contains("PlayAgainButton")) << targets.dump();
+  const float x = targets["PlayAgainButton"][0], y = targets["PlayAgainButton"][1];
+
+  SaveDir again;
+  const auto run = runGame(again, 2100, e2e::pointerScript({kStart, {2010, 2013, x, y}}), {}, "again");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.count("GameInit"), 2) << "the game scene was loaded again";
+  EXPECT_LT(run.report["game"]["sceneFrame"].get<long long>(), 100);
+  EXPECT_EQ(run.report["game"]["NotControl"], false) << "the new run takes touches again";
+  EXPECT_GE(run.report["game"]["lives"].get<int>(), 1);
+  EXPECT_EQ(run.report["game"]["StartPlayGameStatus"], "Wait") << "back on the title, waiting for a touch";
+}
+
+}  // namespace

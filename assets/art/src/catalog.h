@@ -43,6 +43,7 @@ ArtList effectArt();
 ArtList uiArt();
 ArtList backgroundArt();
 ArtList titleArt();
+ArtList resultArt();
 
 // Every family in a fixed order.
 ArtList allArt();

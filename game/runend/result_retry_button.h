@@ -1,0 +1,24 @@
+#pragma once
+// The end-of-run panel's "play again" button: a tap reloads the game scene for a fresh run. It ignores taps for
+// a moment after it appears, so a finger still on the screen from the last swing cannot skip the result.
+#include "engine/core/engine.h"
+#include "engine/physics/picking.h"
+
+namespace game {
+
+class ResultRetryButton : public eng::Component {
+ public:
+  ENG_CLONEABLE(ResultRetryButton)
+  float mGuardTime = 0.6f;  // seconds of real time before a tap counts
+  int mSceneIndex = 0;
+
+  void onStart() override;
+  void onPointerDown(const eng::PointerEvent&) override;
+  bool IsReady() const;
+
+ private:
+  double mShownAt = 0;
+  bool mPressed = false;
+};
+
+}  // namespace game
