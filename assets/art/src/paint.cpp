@@ -439,4 +439,16 @@ double fitText(cairo_t* cr, const std::string& text, double x, double y, double 
   return px;
 }
 
+TextStyle wordStyle(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
+  TextStyle s;
+  s.top = hex(top);
+  s.bottom = hex(bottom);
+  s.outline = hex(outline);
+  s.outlineWidth = 0.15;
+  s.shadowOffset = 0.08;
+  s.shadow = hex(0x140A28, 0.6);
+  s.shine = 0.4;
+  return s;
+}
+
 }  // namespace art

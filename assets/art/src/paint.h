@@ -115,6 +115,9 @@ struct TextStyle {
   double letterSpacing = 0.0;    // extra space between letters, relative to the font size
 };
 
+// The house style of captions: a vertical fill from `top` to `bottom`, an outline, a soft shadow and a shine.
+TextStyle wordStyle(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline);
+
 // Size of the drawn text (ink plus outline and shadow) per pixel of font size.
 struct TextSize {
   double w, h;

@@ -8,14 +8,9 @@ namespace {
 using C = cairo_t*;
 
 TextStyle panelText(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
-  TextStyle s;
-  s.top = hex(top);
-  s.bottom = hex(bottom);
-  s.outline = hex(outline);
+  TextStyle s = wordStyle(top, bottom, outline);
   s.outlineWidth = 0.14;
   s.shadowOffset = 0.07;
-  s.shadow = hex(0x120826, 0.6);
-  s.shine = 0.4;
   return s;
 }
 

@@ -10,10 +10,7 @@ namespace {
 using C = cairo_t*;
 
 TextStyle logoStyle(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
-  TextStyle s;
-  s.top = hex(top);
-  s.bottom = hex(bottom);
-  s.outline = hex(outline);
+  TextStyle s = wordStyle(top, bottom, outline);
   s.outlineWidth = 0.16;
   s.shadowOffset = 0.09;
   s.shadow = hex(0x120826, 0.7);

@@ -45,18 +45,6 @@ void drawDigitCell(cairo_t* cr, double w, double h, const std::string& glyph) {
 
 // ---- words ---------------------------------------------------------------------
 
-TextStyle wordStyle(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
-  TextStyle s;
-  s.top = hex(top);
-  s.bottom = hex(bottom);
-  s.outline = hex(outline);
-  s.outlineWidth = 0.15;
-  s.shadowOffset = 0.08;
-  s.shadow = hex(0x140A28, 0.6);
-  s.shine = 0.4;
-  return s;
-}
-
 void drawWord(cairo_t* cr, double w, double h, const std::string& text, const TextStyle& s) {
   fitText(cr, text, 1, 1, w - 2, h - 2, s);
 }
