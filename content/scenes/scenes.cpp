@@ -20,6 +20,7 @@ void buildGameScene(eng::Engine& e) {
   buildPlayField(e);
   buildHud(e);
   buildStage(e);
+  buildContinue(e);
 
   // Editor references of the sequencer: the title's start menu node.
   if (auto* action = e.findObjectOfType<game::NomalGameAction>())

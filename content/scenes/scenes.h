@@ -25,6 +25,7 @@ void buildTitle(eng::Engine& e);     // title, start bar, save reset
 void buildPlayField(eng::Engine& e); // player, anchor, rope, walls, map root
 void buildHud(eng::Engine& e);       // counters, life, pause
 void buildStage(eng::Engine& e);     // stage generator and background
+void buildContinue(eng::Engine& e);  // the continue offer after a game over, and the video client
 
 // Templates (prefabs) by resource path, one builder file per template folder group.
 void registerPrefabs(eng::Engine& e);

@@ -83,25 +83,75 @@ TEST(Play, ARecordedRunReplaysToTheSameReport) {
 
 namespace {
 
-TEST(Play, AfterGameOverTheResultPanelBooksTheRunAndPlayAgainStartsAfresh) {
+// The continue offer's buttons, from a run that stood still until the meteors ended it (game over at about
+// frame 1280, the offer some 3 s later).
+nlohmann::json offerButtons() {
   SaveDir dir;
-  const auto over = runGame(dir, 2000, e2e::pointerScript({kStart}), {}, "over");
+  const auto offer = runGame(dir, 1850, e2e::pointerScript({kStart}), {}, "offer");
+  EXPECT_EQ(offer.exitCode, 0) << offer.out;
+  EXPECT_FALSE(offer.report["game"].contains("resultScore")) << "the offer stands before the result";
+  return offer.report["game"]["pickTargets"];
+}
+
+Press tapOn(const nlohmann::json& targets, const char* name, int frame) {
+  return {frame, frame + 3, targets[name][0].get<float>(), targets[name][1].get<float>()};
+}
+
+TEST(Play, AfterGameOverTheResultPanelBooksTheRunAndPlayAgainStartsAfresh) {
+  const nlohmann::json buttons = offerButtons();
+  ASSERT_TRUE(buttons.contains("Next_button")) << buttons.dump();
+  const Press next = tapOn(buttons, "Next_button", 1860);
+
+  SaveDir dir;
+  const auto over = runGame(dir, 2000, e2e::pointerScript({kStart, next}), {}, "over");
   ASSERT_EQ(over.exitCode, 0) << over.out;
   ASSERT_EQ(over.report["game"]["events"]["GameOver"], 1);
   EXPECT_EQ(over.report["game"]["resultScore"], 0);
   EXPECT_EQ(over.report["store"]["PlayCount"], 1);
+  EXPECT_EQ(over.report["store"]["ContinueCount"], 0);
   const auto& targets = over.report["game"]["pickTargets"];
   ASSERT_TRUE(targets.contains("PlayAgainButton")) << targets.dump();
+  EXPECT_FALSE(targets.contains("Next_button")) << "the offer closed";
   const float x = targets["PlayAgainButton"][0], y = targets["PlayAgainButton"][1];
 
   SaveDir again;
-  const auto run = runGame(again, 2100, e2e::pointerScript({kStart, {2010, 2013, x, y}}), {}, "again");
+  const auto run = runGame(again, 2100, e2e::pointerScript({kStart, next, {2010, 2013, x, y}}), {}, "again");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(run.count("GameInit"), 2) << "the game scene was loaded again";
   EXPECT_LT(run.report["game"]["sceneFrame"].get<long long>(), 100);
   EXPECT_EQ(run.report["game"]["NotControl"], false) << "the new run takes touches again";
   EXPECT_GE(run.report["game"]["lives"].get<int>(), 1);
   EXPECT_EQ(run.report["game"]["StartPlayGameStatus"], "Wait") << "back on the title, waiting for a touch";
+}
+
+TEST(Play, AVideoContinueRestoresALifeAndTheRunGoesOnUntilTheNextGameOverEndsIt) {
+  const nlohmann::json buttons = offerButtons();
+  ASSERT_TRUE(buttons.contains("Ads_Button_on")) << buttons.dump();
+  EXPECT_FALSE(buttons.contains("Coin_Button_on")) << "a first run owns no coins";
+  // The stand-in video plays 5 s of real time, which headless runs advance with the frames.
+  const std::string script = e2e::pointerScript({kStart, tapOn(buttons, "Ads_Button_on", 1860)});
+
+  SaveDir dir;
+  const auto resumed = runGame(dir, 2400, script, {}, "resumed");
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
+  const auto& game = resumed.report["game"];
+  EXPECT_EQ(game["events"]["GameOver"], 1);
+  EXPECT_EQ(game["lives"], 1);
+  EXPECT_EQ(game["NotControl"], false) << "play takes touches again";
+  EXPECT_EQ(game["StartPlayGameStatus"], "GameStart");
+  EXPECT_FALSE(game.contains("resultScore")) << "no result was booked";
+  EXPECT_FALSE(game["pickTargets"].contains("Next_button")) << "the offer closed";
+  EXPECT_EQ(resumed.report["store"]["ContinueCount"], 1);
+
+  // Standing still again loses the restored life; with the one continue of the run spent, no offer opens.
+  SaveDir dir2;
+  const auto ended = runGame(dir2, 3000, script, {}, "ended");
+  ASSERT_EQ(ended.exitCode, 0) << ended.out;
+  EXPECT_EQ(ended.report["game"]["events"]["GameOver"], 2);
+  EXPECT_EQ(ended.report["game"]["resultScore"], 0);
+  const auto& targets = ended.report["game"]["pickTargets"];
+  EXPECT_TRUE(targets.contains("PlayAgainButton")) << targets.dump();
+  EXPECT_FALSE(targets.contains("Ads_Button_on")) << targets.dump();
 }
 
 }  // namespace

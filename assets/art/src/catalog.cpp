@@ -4,7 +4,7 @@ namespace art {
 
 ArtList allArt() {
   ArtList all;
-  for (auto family : {characterArt, planetArt, effectArt, uiArt, backgroundArt, titleArt, resultArt}) {
+  for (auto family : {characterArt, planetArt, effectArt, uiArt, backgroundArt, titleArt, resultArt, continueArt}) {
     ArtList part = family();
     for (auto& e : part) all.push_back(std::move(e));
   }

@@ -44,6 +44,7 @@ ArtList uiArt();
 ArtList backgroundArt();
 ArtList titleArt();
 ArtList resultArt();
+ArtList continueArt();
 
 // Every family in a fixed order.
 ArtList allArt();
