@@ -25,6 +25,10 @@ struct TaskRecord;
 struct NextFrame {};                         // resume in the next frame
 struct WaitSeconds { double seconds; };      // scaled game time
 struct WaitRealSeconds { double seconds; };  // real time, ignores the time scale
+// g++ 12 destroys the temporaries of a co_await operand a second time when a task is killed while suspended
+// there, so a condition lambda must capture only trivially destructible things (this, references to the
+// coroutine's own locals, numbers). Keep owning values (Ref, shared_ptr, strings) as locals of the coroutine and
+// capture them by reference: `auto panel = ref; co_await WaitUntil{[&panel] { return !panel; }};`.
 struct WaitUntil { std::function<bool()> condition; };  // tested once per frame
 struct WaitWhile { std::function<bool()> condition; };
 struct EndOfFrame {};                        // resume after the late frame ticks of this frame

@@ -163,3 +163,117 @@ TEST(Tasks, InactiveOwnerCannotStartATask) {
 }
 
 }  // namespace
+
+namespace {
+
+// A task awaiting a sub-task that waits on a condition, still pending when the engine goes away.
+struct Nested : eng::Component {
+  ENG_CLONEABLE(Nested)
+  bool flag = false;
+  int* unwound = nullptr;
+  eng::Task child() {
+    struct Guard {
+      int* n;
+      ~Guard() {
+        if (n) ++*n;
+      }
+    } g{unwound};
+    co_await eng::WaitUntil{[this] { return flag; }};
+  }
+  eng::Task parent() { co_await child(); }
+};
+
+TEST(Tasks, PendingNestedWaitsUnwindOnceWhenTheEngineGoesAway) {
+  int unwound = 0;
+  {
+    Engine e;
+    auto* n = e.createObject("n")->addComponent<Nested>();
+    n->unwound = &unwound;
+    e.frame();
+    n->startTask(n->parent(), "parent");
+    e.frame();
+    e.frame();
+  }
+  EXPECT_EQ(unwound, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Waitee : eng::Component {
+  ENG_CLONEABLE(Waitee)
+  bool flag = false;
+  eng::Task wait() { co_await eng::WaitUntil{[this] { return flag; }}; }
+};
+
+struct Waiter : eng::Component {
+  ENG_CLONEABLE(Waiter)
+  eng::Ref<Waitee> other;
+  std::vector<std::string>* log = nullptr;
+  eng::Task run() {
+    Waitee* w = other.get();
+    co_await w->startTask(w->wait());
+    if (log) log->push_back(other ? "after, other alive" : "after, other gone");
+  }
+};
+
+TEST(Tasks, AwaitingAnotherObjectsTaskWhenBothGoAwayWithTheEngine) {
+  for (bool waiteeFirst : {true, false}) {
+    std::vector<std::string> log;
+    {
+      Engine e;
+      eng::GameObject* a = e.createObject(waiteeFirst ? "waitee" : "waiter");
+      eng::GameObject* b = e.createObject(waiteeFirst ? "waiter" : "waitee");
+      auto* waitee = (waiteeFirst ? a : b)->addComponent<Waitee>();
+      auto* waiter = (waiteeFirst ? b : a)->addComponent<Waiter>();
+      waiter->other = waitee;
+      waiter->log = &log;
+      e.frame();
+      waiter->startTask(waiter->run());
+      e.frame();
+    }
+    // Whatever the order of teardown, nothing runs on a dying engine and nothing is freed twice (sanitizers).
+    EXPECT_TRUE(log.empty()) << waiteeFirst << ": " << (log.empty() ? "" : log.front());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Owning state kept in the coroutine's locals and captured by reference, as task.h asks: released once, whether
+// the task is killed by its owner's death or by the engine going away.
+struct Holder : eng::Component {
+  ENG_CLONEABLE(Holder)
+  std::shared_ptr<int> token;
+  eng::Task waitUntil() {
+    std::shared_ptr<int> t = token;
+    co_await eng::WaitUntil{[&t] { return *t > 100; }};
+  }
+  eng::Task waitWhile() {
+    std::shared_ptr<int> t = token;
+    co_await eng::WaitWhile{[&t] { return *t < 100; }};
+  }
+};
+
+TEST(Tasks, StateHeldAcrossAConditionWaitIsReleasedOnceWhenTheTaskIsKilled) {
+  auto token = std::make_shared<int>(0);
+  {
+    Engine e;
+    auto* a = e.createObject("a")->addComponent<Holder>();
+    auto* b = e.createObject("b")->addComponent<Holder>();
+    a->token = b->token = token;
+    e.frame();
+    a->startTask(a->waitUntil());
+    b->startTask(b->waitWhile());
+    e.frame();
+    EXPECT_EQ(token.use_count(), 5) << "two components and two waiting tasks hold it";
+    e.destroy(&a->gameObject());  // killed by its owner's death
+    e.frame();
+    EXPECT_EQ(token.use_count(), 3);
+  }  // b's task is killed by the engine going away
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+}  // namespace
