@@ -39,6 +39,8 @@ class Collider2D : public Component {
 
  protected:
   virtual detail::ShapeInput shapeInput() const = 0;
+  // The fields every shape shares, with the kind (0 circle, 1 box) and size of the derived one.
+  detail::ShapeInput commonShapeInput(int kind, Vec2 size) const;
 
  private:
   friend class PhysicsWorld;

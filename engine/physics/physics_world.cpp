@@ -837,21 +837,9 @@ void Collider2D::onDisable() {
   if (state_.world) state_.world->remove(*this);
 }
 
-detail::ShapeInput CircleCollider2D::shapeInput() const {
+detail::ShapeInput Collider2D::commonShapeInput(int kind, Vec2 size) const {
   detail::ShapeInput in;
-  in.kind = 0;
-  in.size = {radius, 0};
-  in.offset = offset;
-  in.trigger = isTrigger;
-  in.density = density;
-  in.friction = friction;
-  in.bounciness = bounciness;
-  return in;
-}
-
-detail::ShapeInput BoxCollider2D::shapeInput() const {
-  detail::ShapeInput in;
-  in.kind = 1;
+  in.kind = kind;
   in.size = size;
   in.offset = offset;
   in.trigger = isTrigger;
@@ -860,6 +848,10 @@ detail::ShapeInput BoxCollider2D::shapeInput() const {
   in.bounciness = bounciness;
   return in;
 }
+
+detail::ShapeInput CircleCollider2D::shapeInput() const { return commonShapeInput(0, {radius, 0}); }
+
+detail::ShapeInput BoxCollider2D::shapeInput() const { return commonShapeInput(1, size); }
 
 // ---- DistanceJoint2D ----
 

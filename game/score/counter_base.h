@@ -72,6 +72,18 @@ class CounterBase : public MySingletonObjectBase<T> {
     calcCounter();
   }
 
+  // Puts `icon` `gap` units left of the leftmost shown digit (the result counters keep their icon there).
+  void PlaceIconLeftOfDigits(eng::GameObject* icon, float gap) const {
+    if (!icon) return;
+    for (auto& d : NumberObject) {
+      if (!d || !d->activeSelf()) continue;
+      eng::Vec3 p = d->localPosition();
+      p.x -= gap;
+      icon->setLocalPosition(p);
+      return;
+    }
+  }
+
   void Reset() {
     Count = 0;
     calcCounter();

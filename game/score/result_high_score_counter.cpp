@@ -4,15 +4,7 @@ namespace game {
 
 void ResultHighScoreCounter::calcCounter() {
   CounterBase::calcCounter();
-  eng::GameObject* icon = Icon.get();
-  if (!icon) return;
-  for (auto& d : NumberObject) {
-    if (!d || !d->activeSelf()) continue;
-    eng::Vec3 p = d->localPosition();
-    p.x -= kIconGap;
-    icon->setLocalPosition(p);
-    return;
-  }
+  PlaceIconLeftOfDigits(Icon.get(), kIconGap);
 }
 
 }  // namespace game
