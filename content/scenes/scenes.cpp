@@ -1,8 +1,8 @@
 #include "content/scenes/scenes.h"
 
 #include "engine/core/engine.h"
-#include "game/core/flow.h"
-#include "game/core/game_action.h"
+#include "game/flow/flow.h"
+#include "game/flow/game_action.h"
 #include "game/menu/menu_controller.h"
 
 namespace content {

@@ -2,7 +2,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/flow.h"
+#include "game/flow/flow.h"
 #include "game/menu/menu_controller.h"
 
 namespace content {

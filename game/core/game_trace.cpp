@@ -1,7 +1,7 @@
 #include "game/core/game_trace.h"
 
 #include "game/core/event_manager.h"
-#include "game/core/user_controller.h"
+#include "game/input/user_controller.h"
 
 namespace game {
 

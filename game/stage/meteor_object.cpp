@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "game/core/common.h"
-#include "game/core/flow.h"
+#include "game/flow/flow.h"
 #include "game/data/gamesetting.h"
 #include "game/runend/pause_manager.h"
 #include "game/sound/sound_manager.h"

@@ -1,7 +1,7 @@
 #include "game/stage/penalty_controller.h"
 
 #include "engine/core/engine.h"
-#include "game/core/flow.h"
+#include "game/flow/flow.h"
 #include "game/menu/tutorial_manager.h"
 #include "game/runend/pause_manager.h"
 #include "game/stage/meteor_object.h"

@@ -4,7 +4,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "game/core/common.h"
-#include "game/core/flow.h"
+#include "game/flow/flow.h"
 #include "game/runend/pause_manager.h"
 #include "game/swing/user_character.h"
 

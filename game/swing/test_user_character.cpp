@@ -12,7 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/core/common.h"
 #include "game/core/event_manager.h"
-#include "game/core/user_controller.h"
+#include "game/input/user_controller.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
 #include "game/score/counters.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/services/shake_tween.h"
-#include "game/core/flow.h"
+#include "game/flow/flow.h"
 #include "game/data/gamesetting.h"
 #include "game/runend/pause_manager.h"
 #include "game/swing/stage_link.h"

@@ -9,7 +9,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/core/user_controller.h"
+#include "game/input/user_controller.h"
 #include "game/data/gamesetting.h"
 #include "game/life/life.h"
 #include "game/runend/pause_manager.h"

@@ -8,7 +8,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/core/flow.h"
+#include "game/flow/flow.h"
 #include "game/menu/tutorial_manager.h"
 #include "game/stage/coin_object.h"
 #include "game/stage/effect_object.h"

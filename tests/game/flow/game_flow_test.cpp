@@ -10,7 +10,7 @@
 #include "engine/storage/kv_store.h"
 #include "game/core/data_load_manager.h"
 #include "game/core/event_manager.h"
-#include "game/core/game_action.h"
+#include "game/flow/game_action.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
 #include "game/menu/menu_controller.h"

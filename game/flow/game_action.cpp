@@ -1,4 +1,4 @@
-#include "game/core/game_action.h"
+#include "game/flow/game_action.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"

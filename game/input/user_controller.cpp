@@ -1,4 +1,4 @@
-#include "game/core/user_controller.h"
+#include "game/input/user_controller.h"
 
 #include <cmath>
 

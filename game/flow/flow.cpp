@@ -1,4 +1,4 @@
-#include "game/core/flow.h"
+#include "game/flow/flow.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
