@@ -63,13 +63,13 @@ std::string read(const json& j, std::string& out) {
   return {};
 }
 
-// Sound effects are authored by their number in SoundManager::SE.
-std::string read(const json& j, game::SoundManager::SE& out) {
+// Sound effects are authored by their number in SoundManager::SE (game::SoundSE).
+std::string read(const json& j, game::SoundSE& out) {
   int v = 0;
   if (std::string e = read(j, v); !e.empty()) return e;
-  const int last = int(game::SoundManager::SE::NONE);
+  const int last = int(game::SoundSE::NONE);
   if (v < 0 || v > last) return "expected a sound effect number from 0 to " + std::to_string(last);
-  out = game::SoundManager::SE(v);
+  out = game::SoundSE(v);
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/picking.h"
 #include "engine/physics/distance_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/input/user_controller.h"
 #include "game/life/life.h"
 #include "game/runend/result_manager.h"
 #include "game/score/counters.h"
@@ -36,6 +37,16 @@ nlohmann::json pickTargets(eng::Engine& e) {
     out[c->gameObject().name()] = {round3(s.x), round3(s.y)};
   }
   return out;
+}
+
+// The touch input's blocking state.
+void inputReport(nlohmann::json& game) {
+  if (game::UserController* u = game::UserController::InstanceOrNull()) {
+    static const char* status[] = {"Wait", "GameStart", "Menu"};
+    game["StartPlayGameStatus"] = status[int(u->StartPlayGameStatus)];
+    game["NotControl"] = u->NotControl;
+    game["AllNotControl"] = u->AllNotControl;
+  }
 }
 
 // The swing: where the character is, how fast she goes, whether the rope holds her, and the camera's height.
@@ -100,6 +111,7 @@ void fillReport(eng::Engine& e, nlohmann::json& game) {
   game["pickTargets"] = pickTargets(e);
   swingReport(game);
   fieldReport(e, game);
+  inputReport(game);
 }
 
 }  // namespace content

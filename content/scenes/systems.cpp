@@ -7,16 +7,17 @@
 #include "engine/core/log.h"
 #include "game/core/data_load_manager.h"
 #include "game/core/event_manager.h"
+#include "game/data/gamesetting.h"
+#include "game/data/save_data.h"
 #include "game/flow/flow.h"
 #include "game/flow/game_action.h"
 #include "game/input/user_controller.h"
-#include "game/data/gamesetting.h"
-#include "game/data/save_data.h"
 #include "game/menu/tutorial_manager.h"
 #include "game/runend/pause_manager.h"
 #include "game/runend/result_manager.h"
 #include "game/runend/tips_controller.h"
 #include "game/sound/sound_manager.h"
+#include "game/swing/my_class_factory.h"
 
 namespace content {
 

@@ -2,8 +2,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/flow/flow.h"
 #include "game/menu/menu_controller.h"
+#include "game/stage/bar.h"
 
 namespace content {
 

@@ -1,7 +1,6 @@
 #include "game/core/game_trace.h"
 
 #include "game/core/event_manager.h"
-#include "game/input/user_controller.h"
 
 namespace game {
 
@@ -34,12 +33,6 @@ void GameTrace::report(nlohmann::json& game) const {
   game["events"] = events;
   game["timeScale"] = engine_.time().timeScale;
   game["sceneFrame"] = engine_.sceneFrame();
-  if (UserController* u = UserController::InstanceOrNull()) {
-    static const char* status[] = {"Wait", "GameStart", "Menu"};
-    game["StartPlayGameStatus"] = status[int(u->StartPlayGameStatus)];
-    game["NotControl"] = u->NotControl;
-    game["AllNotControl"] = u->AllNotControl;
-  }
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 
 #include "engine/core/math.h"
 #include "game/core/object_base.h"
-#include "game/sound/sound_manager.h"
+#include "game/sound/sound_ids.h"
 
 namespace game {
 
@@ -47,7 +47,7 @@ class Gamesetting : public MySingletonObjectBase<Gamesetting> {
   float _ContinueInvincibleTime = 0.f;
   float _InvicibleIntervalTime = 0.2f;
   float _RecoveryIntervalTime = 0.f;
-  SoundManager::SE _RecoveryLifeSE = SoundManager::SE::BUY;
+  SoundSE _RecoveryLifeSE = SoundSE::BUY;
   float _GameOverWaitTime = 3.f;
 
   // ---- coins, purchases and rewards ----
@@ -152,7 +152,7 @@ class Gamesetting : public MySingletonObjectBase<Gamesetting> {
   float ContinueInvicibleTime() const { return _ContinueInvincibleTime; }
   float InvicibleIntervalTime() const { return _InvicibleIntervalTime; }
   float RecoveryIntervalTime() const { return _RecoveryIntervalTime; }
-  SoundManager::SE RecoveryLifeSE() const { return _RecoveryLifeSE; }
+  SoundSE RecoveryLifeSE() const { return _RecoveryLifeSE; }
   float GameOverWaitTime() const { return _GameOverWaitTime; }
 
   int UseCoin() const { return _UseCoin; }

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/task.h"
+#include "game/sound/sound_ids.h"
 
 namespace game {
 
@@ -21,13 +22,8 @@ struct GameEventArgs;
 class SoundManager : public eng::Component {
  public:
   ENG_CLONEABLE(SoundManager)
-  enum class BGM { TITLE = 0, MAIN = 1, MAINNEXT = 2, MENU = 3, RESULT = 4 };
-  enum class SE {
-    START_GAME = 0, ANCORSET, START, ROTATION_LOOP, OBJECT_HIT, GET_COIN, CLEAR_PLANET, LOCKON_PLANET, DAMEGE_FALL,
-    DECISION01, CANCEL01, BUY, METEOR_HIT, METEOR_POP, RECORD, COMBO_01, COMBO_02, COMBO_03, COMBO_04, ADS, REWARD,
-    BONUS, GOLD, CLEAR100, HISCORE, SWITCH, TMP01, TMP02, TMP03, TMP04, TMP05, TMP06, TMP07, TMP08, TMP09, TMP10,
-    LIMIT_UP, STAR_PIECE, PAUSE, PAUSE_OFF, SHUTTER, NONE
-  };
+  using BGM = SoundBGM;
+  using SE = SoundSE;
   static constexpr int kBGMCount = 5;
   static constexpr int kSECount = int(SE::NONE);  // identifiers with a file; NONE has none
 

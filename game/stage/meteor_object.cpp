@@ -4,10 +4,10 @@
 
 #include "engine/core/engine.h"
 #include "game/core/common.h"
-#include "game/flow/flow.h"
 #include "game/data/gamesetting.h"
 #include "game/runend/pause_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/swing/my_class_factory.h"
 #include "game/swing/user_character.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/stage/penalty_controller.h"
 
 #include "engine/core/engine.h"
-#include "game/flow/flow.h"
 #include "game/menu/tutorial_manager.h"
 #include "game/runend/pause_manager.h"
+#include "game/stage/bar.h"
 #include "game/stage/meteor_object.h"
 #include "game/swing/user_camera.h"
 

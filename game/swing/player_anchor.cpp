@@ -4,8 +4,8 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "game/core/common.h"
-#include "game/flow/flow.h"
 #include "game/runend/pause_manager.h"
+#include "game/swing/my_class_factory.h"
 #include "game/swing/user_character.h"
 
 namespace game {

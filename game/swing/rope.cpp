@@ -6,7 +6,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "game/core/common.h"
-#include "game/flow/flow.h"
+#include "game/swing/my_class_factory.h"
 #include "game/swing/player_anchor.h"
 #include "game/swing/swing_order.h"
 #include "game/swing/user_character.h"

@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/services/shake_tween.h"
-#include "game/flow/flow.h"
 #include "game/data/gamesetting.h"
 #include "game/runend/pause_manager.h"
+#include "game/swing/my_class_factory.h"
 #include "game/swing/stage_link.h"
 #include "game/swing/user_character.h"
 

@@ -34,7 +34,7 @@ TEST(GamesettingDefaults, MatchTheComponentTable) {
       {"ContinueInvicibleTime", g.ContinueInvicibleTime(), 0},
       {"InvicibleIntervalTime", g.InvicibleIntervalTime(), 0.2f},
       {"RecoveryIntervalTime", g.RecoveryIntervalTime(), 0},
-      {"RecoveryLifeSE", int(g.RecoveryLifeSE()), int(SoundManager::SE::BUY)},
+      {"RecoveryLifeSE", int(g.RecoveryLifeSE()), int(SoundSE::BUY)},
       {"GameOverWaitTime", g.GameOverWaitTime(), 3},
       {"UseCoin", g.UseCoin(), 1}, {"MaxCoin", g.MaxCoin(), 999},
       {"CoinPlanetGetCoinNum", g.CoinPlanetGetCoinNum(), 5}, {"StarPiecePlanetPercent", g.StarPiecePlanetPercent(), 50},
