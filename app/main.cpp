@@ -1,6 +1,7 @@
 // The game program: command line, window or headless run, the frame loop, the report.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_loop.h"
 #include "app/options.h"
 #include "app/sdl_pointer.h"
 #include "content/scenes/demo.h"
@@ -54,6 +56,49 @@ class RunCalendar final : public eng::Calendar {
   eng::DateTime start_;
 };
 
+// The --screenshot frames, in frame order, each written right after its frame.
+class Screenshots {
+ public:
+  explicit Screenshots(std::vector<app::Screenshot> shots) : shots_(std::move(shots)) {
+    std::sort(shots_.begin(), shots_.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+  }
+  // True if `frame` is a shot or close enough before one for trails and particles to build up.
+  bool needsPicture(long long frame) const {
+    constexpr long long kFramesBeforeShot = 90;
+    return next_ < shots_.size() && shots_[next_].frame - frame <= kFramesBeforeShot;
+  }
+  bool isShot(long long frame) const { return next_ < shots_.size() && shots_[next_].frame == frame; }
+  void afterFrame(eng::Renderer& render, long long frame) {
+    while (next_ < shots_.size() && shots_[next_].frame <= frame) {
+      if (shots_[next_].frame == frame && !render.captureToPng(shots_[next_].path))
+        eng::log::warn("could not write the screenshot " + shots_[next_].path);
+      ++next_;
+    }
+  }
+  void reportMissed(long long lastFrame) const {
+    for (size_t i = next_; i < shots_.size(); ++i)
+      std::fprintf(stderr, "ropeswing: no screenshot for frame %lld: the run ended at frame %lld\n",
+                   static_cast<long long>(shots_[i].frame), lastFrame);
+  }
+
+ private:
+  std::vector<app::Screenshot> shots_;
+  size_t next_ = 0;
+};
+
+// Everything one run owns. Members are destroyed in reverse order: the services and the pointer sources go
+// before the engine that points at them.
+struct Run {
+  eng::Engine e;
+  eng::Renderer* render = nullptr;
+  std::unique_ptr<eng::Services> services;
+  ScriptedPointer pointer;
+  eng::PointerScript recording;
+  std::unique_ptr<app::SdlPointer> sdlPointer;
+  std::unique_ptr<autoplay::AutoPlayer> bot;
+  std::unique_ptr<game::GameTrace> trace;
+};
+
 nlohmann::json storeJson(eng::KeyValueStore& s) {
   nlohmann::json out = nlohmann::json::object();
   for (auto& entry : s.entries())
@@ -69,6 +114,160 @@ bool hasDisplay() {
   const bool ok = SDL_GetNumVideoDisplays() > 0 && (!invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
+}
+
+// Clock, calendar, save store and the modules, in frame-phase order within each phase. Returns an exit code,
+// 0 when the engine is ready.
+int setUpEngine(Run& run, const app::Options& opt) {
+  eng::Engine& e = run.e;
+  e.random().reseed(opt.seed);
+  e.setScreenSize(opt.width, opt.height);
+  if (opt.headless) {
+    e.setClock(std::make_unique<eng::FixedClock>());
+    e.setCalendar(std::make_unique<RunCalendar>(e, eng::DateTime{2026, 6, 1, 12, 0, 0}));
+  } else {
+    e.setClock(std::make_unique<eng::RealClock>());
+  }
+  e.setStore(eng::SqliteStore::open(eng::defaultSavePath(opt.saveDir)));
+
+  e.addModule(std::make_unique<eng::PhysicsWorld>());
+  e.addModule(std::make_unique<eng::PickModule>());
+  std::unique_ptr<eng::Renderer> renderer;
+  if (opt.headless) {
+    renderer = eng::Renderer::offscreen(opt.width, opt.height);
+  } else {
+    eng::WindowOptions w;
+    w.title = "Princess Swing";
+    w.logicalWidth = opt.width;
+    w.logicalHeight = opt.height;
+    std::string error;
+    renderer = eng::Renderer::window(w, &error);
+    if (!renderer) {
+      std::fprintf(stderr, "ropeswing: cannot open a window (%s); try --headless --frames N\n", error.c_str());
+      return 1;
+    }
+  }
+  run.render = e.addModule(std::move(renderer));
+  e.addModule(std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Null : eng::Audio::Output::Hardware));
+  run.services = eng::installServices(e, opt.platform, opt.saveDir);
+  return 0;
+}
+
+// Who holds the finger: a replay file, the bot or the window; --record writes whatever it was.
+int setUpPointer(Run& run, const app::Options& opt) {
+  if (!opt.inputFile.empty()) {
+    std::string error;
+    if (!run.pointer.script.load(opt.inputFile, error)) {
+      std::fprintf(stderr, "ropeswing: --input: %s\n", error.c_str());
+      return 2;
+    }
+    run.pointer.replay = true;
+  }
+  if (!opt.headless) {
+    run.sdlPointer = std::make_unique<app::SdlPointer>(opt.width, opt.height);
+    run.pointer.live = run.sdlPointer.get();
+  }
+  // The bot takes the finger unless a replay was asked for.
+  if (opt.autoplay && opt.inputFile.empty()) {
+    run.bot = std::make_unique<autoplay::AutoPlayer>(run.e);
+    run.pointer.live = run.bot.get();
+  }
+  if (!opt.recordFile.empty()) run.pointer.record = &run.recording;
+  run.e.setPointerSource(&run.pointer);
+  return 0;
+}
+
+// Nobody sees a headless picture except in screenshots, and drawing in software is most of a frame's cost:
+// only the frames leading up to a screenshot draw.
+void runHeadless(app::FrameLoop& loop, const Screenshots& shots, long long frames) {
+  loop.drawStep = [&shots](long long frame, bool) { return shots.needsPicture(frame); };
+  for (long long f = 0; f < frames; ++f) loop.iterate(eng::kFrameStep);
+}
+
+// One window event. A phone may give no time after going to the background: the save happens inside the event.
+void handleEvent(Run& run, app::FrameLoop& loop, const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      run.e.appQuit();
+      loop.stop();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      run.sdlPointer->cancel();
+      run.e.appPause(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      run.e.appPause(false);
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        run.sdlPointer->cancel();
+        run.e.appPause(true);
+      } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        run.e.appPause(false);
+      }
+      break;
+    default:
+      run.sdlPointer->handle(ev);
+  }
+}
+
+// The real clock feeds the loop; a screenshot frame draws even in the middle of a catch-up.
+void runWindow(Run& run, app::FrameLoop& loop, const Screenshots& shots) {
+  loop.drawStep = [&shots](long long frame, bool last) { return last || shots.isShot(frame); };
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (loop.running()) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handleEvent(run, loop, ev);
+    if (!loop.running()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = double(now - last) / double(freq);
+    last = now;
+    if (loop.iterate(elapsed) == 0) SDL_Delay(1);
+  }
+}
+
+void printReport(Run& run, const app::Options& opt) {
+  nlohmann::json rep;
+  rep["frames"] = run.e.time().frameCount;
+  rep["seed"] = opt.seed;
+  nlohmann::json game = nlohmann::json::object();
+  run.trace->report(game);
+  content::fillReport(run.e, game);
+  rep["game"] = game;
+  rep["store"] = storeJson(run.e.store());
+  std::cout << rep.dump(2) << std::endl;
+}
+
+int play(const app::Options& opt) {
+  Run run;
+  if (int rc = setUpEngine(run, opt)) return rc;
+  if (int rc = setUpPointer(run, opt)) return rc;
+  run.trace = std::make_unique<game::GameTrace>(run.e);
+  if (std::string error; !run.trace->install(opt.traceFile, error)) {
+    std::fprintf(stderr, "ropeswing: --trace: %s\n", error.c_str());
+    return 2;
+  }
+  content::registerAll(run.e);
+  content::registerDemoScene(run.e);
+  run.e.loadScene(opt.demo ? content::kDemoScene : content::kBootScene);
+
+  Screenshots shots(opt.screenshots);
+  app::FrameLoop loop(run.e, run.render);
+  loop.afterStep = [&] {
+    const long long frame = run.e.time().frameCount;
+    shots.afterFrame(*run.render, frame);
+    if (opt.frames > 0 && frame >= opt.frames) loop.stop();
+  };
+  if (opt.headless) runHeadless(loop, shots, opt.frames);
+  else runWindow(run, loop, shots);
+
+  shots.reportMissed(run.e.time().frameCount);
+  if (!opt.recordFile.empty() && !run.recording.save(opt.recordFile))
+    std::fprintf(stderr, "ropeswing: cannot write --record file %s\n", opt.recordFile.c_str());
+  if (opt.report) printReport(run, opt);
+  return 0;
 }
 
 }  // namespace
@@ -89,172 +288,11 @@ int main(int argc, char** argv) {
   eng::log::setForced(opt.log);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-
   if (!opt.headless && !hasDisplay()) {
     std::fprintf(stderr,
                  "ropeswing: no display found. Without one, run headless: --headless --frames N [--seed S] "
                  "[--save-dir DIR] [--input FILE] [--record FILE] [--screenshot F:PATH] [--report] (see --help)\n");
     return 1;
   }
-
-  eng::Engine e;
-  e.random().reseed(opt.seed);
-  e.setScreenSize(opt.width, opt.height);
-  if (opt.headless) {
-    e.setClock(std::make_unique<eng::FixedClock>());
-    e.setCalendar(std::make_unique<RunCalendar>(e, eng::DateTime{2026, 6, 1, 12, 0, 0}));
-  } else {
-    e.setClock(std::make_unique<eng::RealClock>());
-  }
-  e.setStore(eng::SqliteStore::open(eng::defaultSavePath(opt.saveDir)));
-
-  // Modules, in frame-phase order within each phase.
-  e.addModule(std::make_unique<eng::PhysicsWorld>());
-  e.addModule(std::make_unique<eng::PickModule>());
-  std::unique_ptr<eng::Renderer> renderer;
-  if (opt.headless) {
-    renderer = eng::Renderer::offscreen(opt.width, opt.height);
-  } else {
-    eng::WindowOptions w;
-    w.title = "Princess Swing";
-    w.logicalWidth = opt.width;
-    w.logicalHeight = opt.height;
-    renderer = eng::Renderer::window(w, &error);
-    if (!renderer) {
-      std::fprintf(stderr, "ropeswing: cannot open a window (%s); try --headless --frames N\n", error.c_str());
-      return 1;
-    }
-  }
-  eng::Renderer* render = e.addModule(std::move(renderer));
-  auto* audio = e.addModule(std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Null
-                                                                            : eng::Audio::Output::Hardware));
-  (void)audio;
-  auto services = eng::installServices(e, opt.platform, opt.saveDir);
-
-  ScriptedPointer pointer;
-  eng::PointerScript recording;
-  std::unique_ptr<app::SdlPointer> sdlPointer;
-  if (!opt.inputFile.empty()) {
-    if (!pointer.script.load(opt.inputFile, error)) {
-      std::fprintf(stderr, "ropeswing: --input: %s\n", error.c_str());
-      return 2;
-    }
-    pointer.replay = true;
-  }
-  if (!opt.headless) {
-    sdlPointer = std::make_unique<app::SdlPointer>(opt.width, opt.height);
-    pointer.live = sdlPointer.get();
-  }
-  // The bot takes the finger unless a replay was asked for; --record still writes what it does.
-  std::unique_ptr<autoplay::AutoPlayer> bot;
-  if (opt.autoplay && opt.inputFile.empty()) {
-    bot = std::make_unique<autoplay::AutoPlayer>(e);
-    pointer.live = bot.get();
-  }
-  if (!opt.recordFile.empty()) pointer.record = &recording;
-  e.setPointerSource(&pointer);
-
-  game::GameTrace trace(e);
-  if (!trace.install(opt.traceFile, error)) {
-    std::fprintf(stderr, "ropeswing: --trace: %s\n", error.c_str());
-    return 2;
-  }
-
-  content::registerAll(e);
-  content::registerDemoScene(e);
-  e.loadScene(opt.demo ? content::kDemoScene : content::kBootScene);
-
-  size_t nextShot = 0;
-  std::vector<app::Screenshot> shots = opt.screenshots;
-  std::sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
-  auto afterFrame = [&] {
-    while (nextShot < shots.size() && shots[nextShot].frame <= e.time().frameCount) {
-      if (shots[nextShot].frame == e.time().frameCount && !render->captureToPng(shots[nextShot].path))
-        eng::log::warn("could not write the screenshot " + shots[nextShot].path);
-      ++nextShot;
-    }
-  };
-
-  if (opt.headless) {
-    // Nobody sees a headless picture except in screenshots, and drawing in software is most of a frame's cost:
-    // draw only in the frames leading up to a screenshot (enough for trails and particles to build up).
-    constexpr long long kFramesBeforeShot = 90;
-    for (long long f = 0; f < opt.frames; ++f) {
-      const long long coming = e.time().frameCount + 1;
-      render->setAutoRender(nextShot < shots.size() && shots[nextShot].frame - coming <= kFramesBeforeShot);
-      e.frame();
-      afterFrame();
-    }
-  } else {
-    // Fixed 1/60 s steps driven by the real clock; catch-up is capped so a stall never snowballs.
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    double acc = 0;
-    bool running = true;
-    while (running) {
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-          case SDL_QUIT:
-            e.appQuit();
-            running = false;
-            break;
-          case SDL_APP_WILLENTERBACKGROUND:
-            // A phone may give no time after this: the save happens inside the event.
-            sdlPointer->cancel();
-            e.appPause(true);
-            break;
-          case SDL_APP_DIDENTERFOREGROUND:
-            e.appPause(false);
-            break;
-          case SDL_APP_TERMINATING:
-            e.appQuit();
-            running = false;
-            break;
-          case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-              sdlPointer->cancel();
-              e.appPause(true);
-            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-              e.appPause(false);
-            }
-            break;
-          default:
-            sdlPointer->handle(ev);
-        }
-      }
-      const Uint64 now = SDL_GetPerformanceCounter();
-      acc += double(now - last) / double(freq);
-      last = now;
-      if (acc > 4 * eng::kFrameStep) acc = 4 * eng::kFrameStep;
-      int steps = 0;
-      while (acc >= eng::kFrameStep && running) {
-        acc -= eng::kFrameStep;
-        e.frame();
-        afterFrame();
-        ++steps;
-        if (opt.frames > 0 && e.time().frameCount >= opt.frames) running = false;
-      }
-      if (steps == 0) SDL_Delay(1);
-    }
-  }
-
-  for (; nextShot < shots.size(); ++nextShot)
-    std::fprintf(stderr, "ropeswing: no screenshot for frame %lld: the run ended at frame %lld\n",
-                 static_cast<long long>(shots[nextShot].frame), static_cast<long long>(e.time().frameCount));
-  if (!opt.recordFile.empty() && !recording.save(opt.recordFile)) {
-    std::fprintf(stderr, "ropeswing: cannot write --record file %s\n", opt.recordFile.c_str());
-  }
-  if (opt.report) {
-    nlohmann::json rep;
-    rep["frames"] = e.time().frameCount;
-    rep["seed"] = opt.seed;
-    nlohmann::json game = nlohmann::json::object();
-    trace.report(game);
-    content::fillReport(e, game);
-    rep["game"] = game;
-    rep["store"] = storeJson(e.store());
-    std::cout << rep.dump(2) << std::endl;
-  }
-  return 0;
+  return play(opt);
 }
