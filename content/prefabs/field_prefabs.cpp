@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/build_helpers.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
@@ -25,30 +26,18 @@ using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
 
-eng::SpriteRenderer* sprite(eng::GameObject& o, const std::string& path, Vec2 size, int order = 0) {
-  auto* r = o.addComponent<eng::SpriteRenderer>(path, size);
-  r->sortingOrder = order;
-  return r;
-}
-
-eng::GameObject* child(eng::Engine& e, eng::GameObject& parent, const std::string& name, Vec3 pos = {}) {
-  eng::GameObject* o = e.createObject(name, &parent);
-  o->setLocalPosition(pos);
-  return o;
-}
-
 // ---- field objects ------------------------------------------------------------------
 
 // The test field's planet: the root is what the field places and scales; the body carries the planet and its
 // collider (radius 1 at scale 1, the tuning's MapObjectSize); its pictures are children so a clear hides them.
 void buildPlanettest(eng::Engine& e, eng::GameObject& root) {
-  eng::GameObject* body = child(e, root, "Planet");
+  eng::GameObject* body = node(e, root, "Planet");
   body->setTag("DamageObject");
   body->addComponent<game::PlanetObject>();
   body->addComponent<eng::CircleCollider2D>()->radius = 1.f;
-  eng::GameObject* halo = child(e, *body, "Halo", {0, 0, 0.05f});
+  eng::GameObject* halo = node(e, *body, "Halo", {0, 0, 0.05f});
   sprite(*halo, "sprite/planet_uncleared_overlay", {2.5f, 2.5f})->color = Color::rgba8(255, 150, 190, 150);
-  eng::GameObject* look = child(e, *body, "Sprite");
+  eng::GameObject* look = node(e, *body, "Sprite");
   sprite(*look, "sprite/planet_01", {2.f, 2.f}, 1);
   auto* pick = look->addComponent<game::RandomSpriteSelector>();
   for (int i = 1; i <= 12; ++i) {
@@ -64,7 +53,7 @@ void buildMeteor(eng::Engine& e, eng::GameObject& root, const std::string& art) 
   root.setTag("DamageObject");
   root.addComponent<game::MeteorObject>();
   root.addComponent<eng::CircleCollider2D>()->radius = 0.6f;
-  eng::GameObject* look = child(e, root, "Sprite");
+  eng::GameObject* look = node(e, root, "Sprite");
   // The rock sits at (150, 57) of the 192x96 picture, with its tail trailing behind.
   auto* r = sprite(*look, art, {4.f, 2.f}, 5);
   r->pivot = {150.f / 192.f, 1.f - 57.f / 96.f};
@@ -74,7 +63,7 @@ void buildCoin(eng::Engine& e, eng::GameObject& root) {
   root.addComponent<game::CoinObject>();
   root.addComponent<eng::CircleCollider2D>()->radius = 0.4f;
   sprite(root, "sprite/Coin", {0.9f, 0.9f}, 2);
-  eng::GameObject* glint = child(e, root, "Glint", {0, 0, -0.01f});
+  eng::GameObject* glint = node(e, root, "Glint", {0, 0, -0.01f});
   auto* p = glint->addComponent<eng::ParticleSystem>();
   p->loop = true;
   p->duration = 1.6f;
@@ -93,7 +82,7 @@ void buildCoin(eng::Engine& e, eng::GameObject& root) {
 void buildStarMarker(eng::Engine& e, eng::GameObject& root, const std::string& art, bool rainbow) {
   sprite(root, art, {2.8f, 2.8f}, 1);
   if (!rainbow) return;
-  eng::GameObject* shine = child(e, root, "Shine", {0, 0, -0.01f});
+  eng::GameObject* shine = node(e, root, "Shine", {0, 0, -0.01f});
   auto* p = shine->addComponent<eng::ParticleSystem>();
   p->loop = true;
   p->duration = 1.f;
@@ -116,7 +105,7 @@ game::NumberRow digitRow(eng::Engine& e, eng::GameObject& parent, const std::str
                          Vec2 size, int order) {
   game::NumberRow row;
   for (int i = 0; i < n; ++i) {
-    eng::GameObject* d = child(e, parent, prefix + std::to_string(i), {0, y, 0});
+    eng::GameObject* d = node(e, parent, prefix + std::to_string(i), {0, y, 0});
     row.push_back(sprite(*d, "font/digit_0", size, order));
   }
   return row;
@@ -131,12 +120,12 @@ void buildComboNumber(eng::Engine& e, eng::GameObject& root) {
   auto* c = root.addComponent<game::ComboNumber>();
   c->NumberSprite = digitRow(e, root, "Num", 4, 0.12f, kPopDigit, 30);
   for (auto& r : c->NumberSprite) r->color = Color::rgba8(255, 236, 120);
-  eng::GameObject* plus = child(e, root, "Plus", {0, 0.12f, 0});
+  eng::GameObject* plus = node(e, root, "Plus", {0, 0.12f, 0});
   c->PlusSprite = sprite(*plus, "font/digit_plus", kPopDigit, 30);
   c->PlusSprite->color = Color::rgba8(255, 236, 120);
   c->ComboNumberSprite = digitRow(e, root, "Combo", 2, -0.22f, {0.24f, 0.32f}, 30);
   for (auto& r : c->ComboNumberSprite) r->color = Color::rgba8(255, 160, 210);
-  eng::GameObject* word = child(e, root, "ComboWord", {0.12f, -0.22f, 0});
+  eng::GameObject* word = node(e, root, "ComboWord", {0.12f, -0.22f, 0});
   c->ComboSprite = sprite(*word, "font/combo_word", {0.8f, 0.25f}, 30);
 }
 
@@ -152,14 +141,14 @@ void buildHighScoreNumber(eng::Engine& e, eng::GameObject& root) {
   c->NumberSprite = digitRow(e, root, "Num", 6, 0, kPopDigit, 30);
   c->BeforeHighScoreColor = Color::rgba8(255, 214, 90);
   c->AfterHighScoreColor = Color::rgba8(255, 190, 225);
-  eng::GameObject* label = child(e, root, "NewRecord", {0, 0.36f, 0});
+  eng::GameObject* label = node(e, root, "NewRecord", {0, 0.36f, 0});
   c->HighScoreSprite = sprite(*label, "font/new_record", {1.3f, 0.27f}, 30);
 }
 
 void buildLastOne(eng::Engine& e, eng::GameObject& root) {
   root.setLayer(kLayerDefault);
   // Hangs just below the life icon it is placed on.
-  eng::GameObject* ribbon = child(e, root, "Ribbon", {0, -1.25f, 0});
+  eng::GameObject* ribbon = node(e, root, "Ribbon", {0, -1.25f, 0});
   sprite(*ribbon, "ui/last_one", {2.6f, 0.76f}, 40);
 }
 
@@ -181,7 +170,7 @@ struct Burst {
 };
 
 void addBurst(eng::Engine& e, eng::GameObject& root, const Burst& b) {
-  eng::GameObject* o = child(e, root, "Particles" + std::to_string(root.childCount()));
+  eng::GameObject* o = node(e, root, "Particles" + std::to_string(root.childCount()));
   auto* p = o->addComponent<eng::ParticleSystem>();
   p->loop = false;
   p->duration = b.delay + 0.05f;

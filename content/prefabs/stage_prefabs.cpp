@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/build_helpers.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
@@ -26,18 +27,6 @@ using eng::Vec3;
 // The stage names of the generator's title table, in stage order.
 const char* const kStageNames[18] = {"1a", "2a",  "3a",  "4a",  "m1a", "5a",  "6a",  "7a",  "8a",
                                      "9a", "c1a", "10a", "11a", "12a", "13a", "14a", "m2a", "15a"};
-
-eng::SpriteRenderer* sprite(eng::GameObject& o, const std::string& path, Vec2 size, int order = 0) {
-  auto* r = o.addComponent<eng::SpriteRenderer>(path, size);
-  r->sortingOrder = order;
-  return r;
-}
-
-eng::GameObject* child(eng::Engine& e, eng::GameObject& parent, const std::string& name, Vec3 pos = {}) {
-  eng::GameObject* o = e.createObject(name, &parent);
-  o->setLocalPosition(pos);
-  return o;
-}
 
 // The root's collider only tells the generator the object's size; the hazard below it does the hitting.
 void sizeCollider(eng::GameObject& root, float radius) {
@@ -59,7 +48,7 @@ enum class Kind { Plain, Coin, Bonus };
 
 void buildPlanet(eng::Engine& e, eng::GameObject& root, Kind kind, int art) {
   sizeCollider(root, 1.f);
-  eng::GameObject* body = child(e, root, "Planet");
+  eng::GameObject* body = node(e, root, "Planet");
   body->setTag("DamageObject");
   switch (kind) {
     case Kind::Plain: body->addComponent<game::PlanetObject>(); break;
@@ -67,9 +56,9 @@ void buildPlanet(eng::Engine& e, eng::GameObject& root, Kind kind, int art) {
     case Kind::Bonus: body->addComponent<game::BonusPlanetObject>(); break;
   }
   body->addComponent<eng::CircleCollider2D>()->radius = 1.f;
-  eng::GameObject* halo = child(e, *body, "Halo", {0, 0, 0.05f});
+  eng::GameObject* halo = node(e, *body, "Halo", {0, 0, 0.05f});
   sprite(*halo, "sprite/planet_uncleared_overlay", {2.5f, 2.5f})->color = Color::rgba8(255, 150, 190, 150);
-  eng::GameObject* look = child(e, *body, "Sprite");
+  eng::GameObject* look = node(e, *body, "Sprite");
   switch (kind) {
     case Kind::Plain: sprite(*look, planetArt(art), planetArtSize(art), 1); break;
     case Kind::Coin: sprite(*look, "sprite/planet_coin", {2.f, 2.f}, 1); break;
@@ -83,25 +72,25 @@ void buildSpinner(eng::Engine& e, eng::GameObject& root, int art, float degPerSe
   constexpr float kStep = 1.25f;
   const float half = kStep * (kRocks - 1) * 0.5f + 0.55f;
   sizeCollider(root, half);
-  eng::GameObject* bar = child(e, root, "Bar");
+  eng::GameObject* bar = node(e, root, "Bar");
   bar->setTag("DamageObject");
   auto* g = bar->addComponent<game::GimmickDamageObject>();
   g->_ObjectRotation = {0, 0, degPerSecond};
   bar->addComponent<eng::BoxCollider2D>()->size = {2 * half, 0.9f};
-  eng::GameObject* axle = child(e, *bar, "Axle", {0, 0, 0.05f});
+  eng::GameObject* axle = node(e, *bar, "Axle", {0, 0, 0.05f});
   sprite(*axle, "sprite/white", {2 * half - 0.6f, 0.16f})->color = Color::rgba8(255, 120, 150, 200);
   for (int i = 0; i < kRocks; ++i) {
     const float x = (float(i) - (kRocks - 1) * 0.5f) * kStep;
-    eng::GameObject* glow = child(e, *bar, "Glow" + std::to_string(i), {x, 0, 0.02f});
+    eng::GameObject* glow = node(e, *bar, "Glow" + std::to_string(i), {x, 0, 0.02f});
     sprite(*glow, "sprite/planet_uncleared_overlay", {1.5f, 1.5f})->color = Color::rgba8(255, 110, 120, 190);
-    eng::GameObject* rock = child(e, *bar, "Rock" + std::to_string(i), {x, 0, 0});
+    eng::GameObject* rock = node(e, *bar, "Rock" + std::to_string(i), {x, 0, 0});
     sprite(*rock, planetArt(art), {1.1f, 1.1f}, 1);
   }
 }
 
 void buildTitle(eng::Engine& e, eng::GameObject& root, int stage) {
   root.setLayer(kLayerUI);
-  eng::GameObject* banner = child(e, root, "Banner");
+  eng::GameObject* banner = node(e, root, "Banner");
   banner->setLayer(kLayerUI);
   char path[32];
   std::snprintf(path, sizeof path, "bg/stage_title_%02d", stage);

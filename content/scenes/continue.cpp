@@ -3,6 +3,7 @@
 // input casts from) and sits in front of the HUD, like the result panel.
 #include <string>
 
+#include "content/build_helpers.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
@@ -21,25 +22,13 @@ using eng::Vec3;
 constexpr int kTipCount = 5;  // the last one is never drawn by the offer
 constexpr Vec2 kButton{8.5f, 1.94f};
 
-eng::GameObject* node(eng::Engine& e, eng::GameObject* parent, const std::string& name, Vec3 pos) {
-  eng::GameObject* o = e.createObject(name, parent);
-  o->setLocalPosition(pos);
-  return o;
-}
-
-eng::SpriteRenderer* picture(eng::GameObject& o, const std::string& path, Vec2 size, int order) {
-  auto* r = o.addComponent<eng::SpriteRenderer>(path, size);
-  r->sortingOrder = order;
-  return r;
-}
-
 // A button picture; the usable ones get a pick box that reports to the controller.
 eng::GameObject* button(eng::Engine& e, eng::GameObject* parent, const std::string& name, const std::string& art,
                         Vec3 pos, Vec2 size, game::ContinueController* listener) {
   eng::GameObject* b = node(e, parent, name, pos);
-  picture(*b, art, size, 73);
+  sprite(*b, art, size, 73);
   if (listener) {
-    b->addComponent<eng::BoxCollider>()->size = {size.x, size.y, 0.1f};
+    pickBox(*b, size);
     b->addComponent<game::ContinueMenuButton>()->mListener = listener;
   }
   return b;
@@ -60,9 +49,9 @@ void buildContinue(eng::Engine& e) {
   eng::GameObject* menu = node(e, tipsPanel, "ContinueMenu", {0, 0, 0});
   menu->setTag("ContinueMenu");
   auto* cc = menu->addComponent<game::ContinueController>();
-  picture(*node(e, menu, "ContinueBackdrop", {0, 0, 0.4f}), "sprite/white", {16.f, 27.f}, 70)->color =
+  sprite(*node(e, menu, "ContinueBackdrop", {0, 0, 0.4f}), "sprite/white", {16.f, 27.f}, 70)->color =
       eng::Color{0.02f, 0.01f, 0.08f, 0.6f};
-  picture(*node(e, menu, "ContinueCard", {0, 0.4f, 0.3f}), "ui/continue_panel", {11.5f, 15.5f}, 71);
+  sprite(*node(e, menu, "ContinueCard", {0, 0.4f, 0.3f}), "ui/continue_panel", {11.5f, 15.5f}, 71);
 
   auto* adBtn = menu->addComponent<game::ContinueAdsButton>();
   adBtn->mOnButton = button(e, menu, "Ads_Button_on", "ui/continue_video_on", {0, 0.9f, 0.1f}, kButton, cc);
@@ -98,7 +87,7 @@ void buildContinue(eng::Engine& e) {
   tips->mContinueController = cc;
   for (int i = 0; i < kTipCount; ++i) {
     eng::GameObject* tip = node(e, tipsPanel, "Tips_" + std::to_string(i), {0, 3.7f, 0.1f});
-    picture(*tip, "ui/continue_tip_" + std::to_string(i), {10.2f, 3.19f}, 73);
+    sprite(*tip, "ui/continue_tip_" + std::to_string(i), {10.2f, 3.19f}, 73);
     tip->setActive(false);
     tips->TipsObject.emplace_back(tip);
   }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/build_helpers.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -34,51 +35,23 @@ using eng::Vec3;
 // the touch plane (z -10) so the input's rays reach its buttons.
 constexpr float kHudZ = -5.f;
 constexpr float kTopY = 11.45f;  // centre line of the top bar (the picture's half-height is 12.44)
-const char* kDigits = "font/digit_%d";
-
-eng::GameObject* node(eng::Engine& e, eng::GameObject* parent, const std::string& name, Vec3 pos) {
-  eng::GameObject* o = e.createObject(name, parent);
-  o->setLocalPosition(pos);
-  return o;
-}
-
-eng::SpriteRenderer* picture(eng::GameObject& o, const std::string& path, Vec2 size, int order) {
-  auto* r = o.addComponent<eng::SpriteRenderer>(path, size);
-  r->sortingOrder = order;
-  return r;
-}
-
-template <class C>
-C* counter(eng::Engine& e, eng::GameObject* hud, const std::string& name, Vec3 pos, float scale) {
-  eng::GameObject* o = node(e, hud, name, pos);
-  auto* c = o->addComponent<C>();
-  c->NumberScale = scale;
-  c->SetDigitSprites(kDigits);
-  return c;
-}
-
-eng::BoxCollider* pickBox(eng::GameObject& o, Vec2 size) {
-  auto* b = o.addComponent<eng::BoxCollider>();
-  b->size = {size.x, size.y, 0.1f};
-  return b;
-}
 
 void buildPausePanel(eng::Engine& e, eng::GameObject* hud, game::PauseManager* pm, float gameSpeed) {
   eng::GameObject* menu = node(e, hud, "PauseMenu", {0, 0.5f, -1.f});
   eng::GameObject* bg = node(e, menu, "PauseBackdrop", {0, -0.5f, 0.3f});
-  picture(*bg, "sprite/white", {16.f, 27.f}, 60)->color = Color{0.02f, 0.01f, 0.08f, 0.6f};
+  sprite(*bg, "sprite/white", {16.f, 27.f}, 60)->color = Color{0.02f, 0.01f, 0.08f, 0.6f};
   eng::GameObject* panel = node(e, menu, "PausePanel", {0, 0, 0.2f});
-  picture(*panel, "ui/panel_pause", {10.f, 7.5f}, 61);
+  sprite(*panel, "ui/panel_pause", {10.f, 7.5f}, 61);
   eng::GameObject* text = node(e, menu, "PauseText", {0, 1.1f, 0});
-  picture(*text, "ui/pause_text", {7.6f, 1.22f}, 62);
+  sprite(*text, "ui/pause_text", {7.6f, 1.22f}, 62);
   eng::GameObject* rubi = node(e, menu, "PauseHint", {0, 0.1f, 0});
-  picture(*rubi, "ui/pause_hint", {7.6f, 0.76f}, 62);
+  sprite(*rubi, "ui/pause_hint", {7.6f, 0.76f}, 62);
   eng::GameObject* resume = node(e, menu, "ResumeButton", {0, -1.7f, 0});
-  picture(*resume, "ui/button_resume", {4.6f, 1.69f}, 62);
+  sprite(*resume, "ui/button_resume", {4.6f, 1.69f}, 62);
   pickBox(*resume, {4.6f, 1.69f});
   resume->addComponent<game::ButtonPause>()->GameSpeed = gameSpeed;
   eng::GameObject* digit = node(e, menu, "CountDown", {0, -1.5f, -0.5f});
-  auto* timer = picture(*digit, "ui/countdown_3", {2.6f, 3.25f}, 70);
+  auto* timer = sprite(*digit, "ui/countdown_3", {2.6f, 3.25f}, 70);
 
   pm->MenuObject = menu;
   pm->MenuBg = bg;
@@ -145,7 +118,7 @@ void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManag
     const char* art = kind->art;
     last = p.ClearCount;
     eng::GameObject* banner = node(e, hud, "BonusBanner" + std::to_string(i), {0, 8.6f, -0.5f});
-    picture(*banner, art, {6.4f, 1.6f}, 30);
+    sprite(*banner, art, {6.4f, 1.6f}, 30);
     banner->setActive(false);
     p.DispObject = banner;
     bonus->mBonusParameterList.push_back(p);
@@ -181,25 +154,25 @@ void buildHud(eng::Engine& e) {
   hud->addComponent<game::HudFollower>();
 
   eng::GameObject* bar = node(e, hud, "HudBar", {0, 11.41f, 0.5f});
-  picture(*bar, "ui/hud_bar", {14.f, 2.07f}, 10);
+  sprite(*bar, "ui/hud_bar", {14.f, 2.07f}, 10);
 
   // Score, left-aligned after its star; the best score below it in gold.
   eng::GameObject* star = node(e, hud, "ScoreIcon", {-6.2f, kTopY, 0});
-  picture(*star, "ui/icon_star", {0.95f, 0.95f}, 12);
-  counter<game::StarCounter>(e, hud, "StarCounter", {-5.35f, kTopY, 0}, 1.35f);
+  sprite(*star, "ui/icon_star", {0.95f, 0.95f}, 12);
+  digits<game::StarCounter>(e, hud, "StarCounter", {-5.35f, kTopY, 0}, 1.35f);
   eng::GameObject* best = node(e, hud, "BestLabel", {-5.85f, 10.25f, 0});
-  picture(*best, "font/best_word", {1.2f, 0.48f}, 12);
-  auto* top = counter<game::TopScoreCounter>(e, hud, "TopScoreCounter", {-4.95f, 10.25f, 0}, 0.8f);
+  sprite(*best, "font/best_word", {1.2f, 0.48f}, 12);
+  auto* top = digits<game::TopScoreCounter>(e, hud, "TopScoreCounter", {-4.95f, 10.25f, 0}, 0.8f);
   top->m_Color = Color::rgba8(255, 214, 90);
 
   // Coins, right-aligned against the pause button.
   eng::GameObject* coin = node(e, hud, "CoinIcon", {3.f, kTopY, 0});
-  picture(*coin, "ui/icon_coin", {0.85f, 0.85f}, 12);
-  counter<game::CoinCounter>(e, hud, "CoinCounter", {4.55f, kTopY, 0}, 1.1f);
+  sprite(*coin, "ui/icon_coin", {0.85f, 0.85f}, 12);
+  digits<game::CoinCounter>(e, hud, "CoinCounter", {4.55f, kTopY, 0}, 1.1f);
 
   // The life star in the middle; the last-life ribbon hangs below it.
   eng::GameObject* lifeObj = node(e, hud, "Life", {0, 11.3f, 0});
-  picture(*lifeObj, "ui/life_00", {1.9f, 1.9f}, 12);
+  sprite(*lifeObj, "ui/life_00", {1.9f, 1.9f}, 12);
   auto* life = lifeObj->addComponent<game::Life>();
   for (int n = 0; n <= game::Life::MAXCOUNT + game::Life::MAX_UP_COUNT; ++n) {
     char path[16];
@@ -210,12 +183,12 @@ void buildHud(eng::Engine& e) {
   // The pause button pops in to scale 2 when play begins.
   eng::GameObject* pause = node(e, hud, "PauseButton", {6.05f, kTopY, 0});
   pause->setLocalScale({2, 2, 1});
-  picture(*pause, "ui/button_pause", {0.62f, 0.62f}, 12);
+  sprite(*pause, "ui/button_pause", {0.62f, 0.62f}, 12);
   pickBox(*pause, {0.62f, 0.62f});
   pause->addComponent<game::ButtonPause>()->GameSpeed = gameSpeed;
 
   eng::GameObject* arrow = node(e, hud, "UpArrow", {0, 6.5f, 0});
-  picture(*arrow, "ui/arrow_up", {2.0f, 2.5f}, 15);
+  sprite(*arrow, "ui/arrow_up", {2.0f, 2.5f}, 15);
 
   auto* bonus = field->addComponent<game::ClearBonusManager>();
   bonus->mBonusDispTime = 1.5f;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/build_helpers.h"
 #include "content/data/stage_table_loader.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/camera.h"
@@ -32,9 +33,8 @@ constexpr float kWidth = 14.f;
 constexpr float kScreenHeight = kWidth * 960.f / 540.f;
 
 eng::GameObject* bgObject(eng::Engine& e, const std::string& name, eng::GameObject* parent, eng::Vec3 pos) {
-  eng::GameObject* o = e.createObject(name, parent);
+  eng::GameObject* o = node(e, parent, name, pos);
   o->setLayer(kLayerBG);
-  o->setLocalPosition(pos);
   return o;
 }
 
@@ -44,10 +44,9 @@ void buildLayer(eng::Engine& e, eng::GameObject* parent, const char* tag, const 
     eng::GameObject* tile = bgObject(e, std::string(tag) + "_" + std::to_string(i), parent,
                                      {0, -kTileSpacing + kTileSpacing * float(i), z});
     tile->setTag(tag);
-    auto* r = tile->addComponent<eng::SpriteRenderer>(art, eng::Vec2{kWidth, kTileHeight});
+    auto* r = sprite(*tile, art, {kWidth, kTileHeight}, order);
     r->color.a = alpha;
     r->flipX = flip;
-    r->sortingOrder = order;
     tile->addComponent<game::MapBGObject>();
   }
 }
