@@ -47,7 +47,6 @@ void buildContinue(eng::Engine& e) {
   eng::GameObject* tipsPanel = node(e, root, "TipsObject", {0, 0, 0});
 
   eng::GameObject* menu = node(e, tipsPanel, "ContinueMenu", {0, 0, 0});
-  menu->setTag("ContinueMenu");
   auto* cc = menu->addComponent<game::ContinueController>();
   sprite(*node(e, menu, "ContinueBackdrop", {0, 0, 0.4f}), "sprite/white", {16.f, 27.f}, 70)->color =
       eng::Color{0.02f, 0.01f, 0.08f, 0.6f};

@@ -21,6 +21,7 @@ void buildGameScene(eng::Engine& e) {
   buildHud(e);
   buildStage(e);
   buildContinue(e);
+  buildRestart(e);
 
   // Editor references of the sequencer: the title's start menu node.
   if (auto* action = e.findObjectOfType<game::NomalGameAction>())

@@ -26,6 +26,7 @@ void buildPlayField(eng::Engine& e); // player, anchor, rope, walls, map root
 void buildHud(eng::Engine& e);       // counters, life, pause
 void buildStage(eng::Engine& e);     // stage generator and background
 void buildContinue(eng::Engine& e);  // the continue offer after a game over, and the video client
+void buildRestart(eng::Engine& e);   // the restart prompt after an interrupted run
 
 // Templates (prefabs) by resource path, one builder file per template folder group.
 void registerPrefabs(eng::Engine& e);

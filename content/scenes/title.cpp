@@ -3,6 +3,7 @@
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/menu/menu_controller.h"
+#include "game/runend/restart_controller.h"
 #include "game/stage/bar.h"
 
 namespace content {
@@ -34,6 +35,7 @@ void buildTitle(eng::Engine& e) {
   eng::GameObject* menu = e.createObject("Title_Menu", title);
   menu->setLayer(kLayerUI);
   menu->addComponent<game::MenuController>();
+  menu->addComponent<game::TitleRestartStartUp>();  // until the title start-up proper takes the call over
   eng::GameObject* logo = e.createObject("TitleLogo", menu);
   logo->setLayer(kLayerUI);
   logo->setLocalPosition({0, 5.5f, 0});

@@ -262,6 +262,13 @@ void SaveData::SaveInterruptedRun() {
   }
 }
 
+void SaveData::onSingletonCreate() {
+  const int step = ContinueStep();
+  if (step != kStepSaved && step != kStepRestartChosen) return;
+  const bool resumable = ContinueClearStageCount() >= 1 && ContinueLife() >= 1;
+  ContinueStep(resumable ? kStepSaved : 0);
+}
+
 void SaveData::onAppPause(bool paused) {
   if (paused) {
     SaveInterruptedRun();

@@ -130,6 +130,10 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   // LifeLimit = the number of release thresholds that Star has reached; flags the notice when it changed.
   void UpdateLifeLimit();
 
+  // At start-up: a restart whose yes was given but whose run never began (the program was killed before the first
+  // touch) is offered again; a pending restart with no run to resume (no stage cleared, no life) is dropped.
+  void onSingletonCreate() override;
+
   // The interrupted-run save. Done inside the hooks themselves: the platform may give no time afterwards.
   void onAppPause(bool paused) override;
   void onAppQuit() override;

@@ -1,6 +1,7 @@
 #include "game/runend/restart_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/data/save_data.h"
 
@@ -56,6 +57,37 @@ void RestartController::update() {
     engine().loadScene(0);
   }
 }
+
+void OpenRestartPromptAtTitleStartUp(eng::Engine& e) {
+  SaveData* save = SaveData::Instance();
+  eng::GameObject* menu = e.findWithTag("ContinueMenu");
+  RestartController* rc = menu ? menu->getComponent<RestartController>() : nullptr;
+  const bool saved = save && save->ContinueStep() == 2;
+  if (!rc) {
+    if (saved) {
+      eng::log::warn("restart prompt missing: the saved run is not offered");
+      save->ContinueStep(0);
+    }
+    return;
+  }
+  // The title-menu buttons, by their names in the menu, unless the scene handed them over.
+  const std::pair<eng::Ref<eng::GameObject>*, const char*> buttons[] = {{&rc->mLifeUpButton, "Lifeup_Button"},
+                                                                         {&rc->mMapButton, "Map_Button"},
+                                                                         {&rc->mRecordButton, "Total_Button"},
+                                                                         {&rc->mOptionButton, "Option_Button"}};
+  for (auto [ref, name] : buttons)
+    if (!ref->get()) *ref = e.find(name);
+  if (saved) {
+    // The title leaves at once: the prompt takes over the title screen.
+    if (eng::GameObject* title = e.find("Title_Menu")) title->setActive(false);
+    rc->Init(true);
+    menu->setActive(true);
+  } else {
+    rc->Init(false);
+  }
+}
+
+void TitleRestartStartUp::onStart() { OpenRestartPromptAtTitleStartUp(engine()); }
 
 void RestartCount::CountStart() {
   mIsCountMoveEnd = false;

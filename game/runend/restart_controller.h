@@ -8,6 +8,7 @@
 #include "game/sound/sound_manager.h"
 
 namespace eng {
+class Engine;
 class GameObject;
 }
 
@@ -40,6 +41,19 @@ class RestartController : public eng::Component {
 
   void Init(bool is_continue);
   void update() override;
+};
+
+// The title start-up's share of the restart: with an interrupted run saved (ContinueStep 2) the title leaves at
+// once and the prompt on the object tagged "ContinueMenu" opens; otherwise the prompt stays closed. When the
+// scene has no prompt to answer, a pending step is dropped, because the touch input ignores every touch while it
+// is 2 and nothing else would ever clear it.
+void OpenRestartPromptAtTitleStartUp(eng::Engine& e);
+
+// Calls OpenRestartPromptAtTitleStartUp at the title panel's first frame; stands in for the full title start-up.
+class TitleRestartStartUp : public eng::Component {
+ public:
+  ENG_CLONEABLE(TitleRestartStartUp)
+  void onStart() override;
 };
 
 // Shows each digit sprite of the list for 1 s of game time on the object's sprite renderer.

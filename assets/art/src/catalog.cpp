@@ -4,7 +4,8 @@ namespace art {
 
 ArtList allArt() {
   ArtList all;
-  for (auto family : {characterArt, planetArt, effectArt, uiArt, backgroundArt, titleArt, resultArt, continueArt}) {
+  for (auto family : {characterArt, planetArt, effectArt, uiArt, backgroundArt, titleArt, resultArt, continueArt,
+                      runendArt}) {
     ArtList part = family();
     for (auto& e : part) all.push_back(std::move(e));
   }

@@ -45,6 +45,7 @@ ArtList backgroundArt();
 ArtList titleArt();
 ArtList resultArt();
 ArtList continueArt();
+ArtList runendArt();
 
 // Every family in a fixed order.
 ArtList allArt();

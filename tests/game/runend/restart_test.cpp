@@ -95,6 +95,30 @@ TEST_F(Restart, NoForgetsTheSavedRunAndReloadsTheScene) {
   EXPECT_FALSE(marker) << "scene 0 was loaded again";
 }
 
+TEST_F(Restart, TitleStartUpOpensThePromptForASavedRunAndHidesTheTitle) {
+  rc->gameObject().setTag("ContinueMenu");
+  eng::GameObject* title = e.createObject("Title_Menu");
+  save->ContinueStep(2);
+  OpenRestartPromptAtTitleStartUp(e);
+  EXPECT_TRUE(promptShown());
+  EXPECT_FALSE(title->activeSelf());
+  EXPECT_EQ(save->ContinueStep(), 2);
+
+  title->setActive(true);
+  save->ContinueStep(4);
+  OpenRestartPromptAtTitleStartUp(e);
+  EXPECT_FALSE(promptShown());
+  EXPECT_TRUE(title->activeSelf());
+  EXPECT_EQ(save->ContinueStep(), 4) << "only the prompt's answer or the save change the step";
+}
+
+TEST_F(Restart, WithoutAPromptInTheSceneASavedStepIsDroppedSoTouchesCount) {
+  // Nothing carries the "ContinueMenu" tag: nobody could ever answer.
+  save->ContinueStep(2);
+  OpenRestartPromptAtTitleStartUp(e);
+  EXPECT_EQ(save->ContinueStep(), 0);
+}
+
 TEST(RestartCountDown, ShowsEachDigitForOneSecondThenEnds) {
   eng::Engine e;
   eng::GameObject* o = e.createObject("Count");

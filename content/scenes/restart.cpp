@@ -1,0 +1,72 @@
+// The restart prompt at launch after an interrupted run: a card asking whether to resume, YES and NO buttons, and
+// the "touch to resume" line shown after YES until the first play touch. It takes over the title screen, so it
+// sits on the UI layer in front of everything. The root stays active (the title start-up finds it by its tag);
+// its pieces are shown by RestartController.Init.
+#include <string>
+
+#include "content/scenes/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/physics/picking.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/runend/restart_controller.h"
+
+namespace content {
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+eng::GameObject* uiNode(eng::Engine& e, eng::GameObject* parent, const std::string& name, Vec3 pos) {
+  eng::GameObject* o = e.createObject(name, parent);
+  o->setLayer(kLayerUI);
+  o->setLocalPosition(pos);
+  return o;
+}
+
+eng::SpriteRenderer* picture(eng::GameObject& o, const std::string& path, Vec2 size, int order) {
+  auto* r = o.addComponent<eng::SpriteRenderer>(path, size);
+  r->sortingOrder = order;
+  return r;
+}
+
+game::RestartButton* button(eng::Engine& e, eng::GameObject* parent, const std::string& name, const std::string& art,
+                            Vec3 pos, Vec2 size) {
+  eng::GameObject* b = uiNode(e, parent, name, pos);
+  picture(*b, art, size, 83);
+  b->addComponent<eng::BoxCollider>()->size = {size.x, size.y, 0.1f};
+  b->setActive(false);
+  return b->addComponent<game::RestartButton>();
+}
+
+}  // namespace
+
+void buildRestart(eng::Engine& e) {
+  eng::GameObject* root = uiNode(e, nullptr, "RestartMenu", {0, 0, 0});
+  root->setTag("ContinueMenu");
+  auto* rc = root->addComponent<game::RestartController>();
+
+  // Backdrop and card in one: the whole picture dims behind the card.
+  eng::GameObject* bg = uiNode(e, root, "RestartBackdrop", {0, 0, 0.4f});
+  picture(*bg, "sprite/white", {16.f, 27.f}, 80)->color = eng::Color{0.02f, 0.01f, 0.08f, 0.6f};
+  picture(*uiNode(e, bg, "RestartCard", {0, 0.6f, -0.1f}), "ui/restart_panel", {11.5f, 11.5f}, 81);
+  bg->setActive(false);
+
+  eng::GameObject* announce = uiNode(e, root, "RestartAnnounce", {0, 3.0f, 0.2f});
+  picture(*announce, "ui/restart_announce", {9.6f, 2.4f}, 82);
+  announce->setActive(false);
+
+  rc->mYesButton = button(e, root, "Restart_Yes_Button", "ui/restart_yes", {0, 0.1f, 0.1f}, {8.5f, 1.94f});
+  rc->mNoButton = button(e, root, "Restart_No_Button", "ui/restart_no", {0, -2.5f, 0.1f}, {8.5f, 1.94f});
+
+  eng::GameObject* touch = uiNode(e, root, "RestartTouchText", {0, 1.5f, 0.1f});
+  picture(*touch, "ui/restart_touch", {9.0f, 1.5f}, 82);
+  touch->setActive(false);
+
+  rc->mTouchScreenText = touch;
+  rc->mAnnounceText = announce;
+  rc->mBg = bg;
+  rc->mYesSE = game::SoundManager::SE::DECISION01;
+  rc->mNoSE = game::SoundManager::SE::CANCEL01;
+}
+
+}  // namespace content
