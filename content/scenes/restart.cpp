@@ -4,6 +4,7 @@
 // its pieces are shown by RestartController.Init.
 #include <string>
 
+#include "content/build_helpers.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
@@ -17,23 +18,16 @@ using eng::Vec2;
 using eng::Vec3;
 
 eng::GameObject* uiNode(eng::Engine& e, eng::GameObject* parent, const std::string& name, Vec3 pos) {
-  eng::GameObject* o = e.createObject(name, parent);
+  eng::GameObject* o = node(e, parent, name, pos);
   o->setLayer(kLayerUI);
-  o->setLocalPosition(pos);
   return o;
-}
-
-eng::SpriteRenderer* picture(eng::GameObject& o, const std::string& path, Vec2 size, int order) {
-  auto* r = o.addComponent<eng::SpriteRenderer>(path, size);
-  r->sortingOrder = order;
-  return r;
 }
 
 game::RestartButton* button(eng::Engine& e, eng::GameObject* parent, const std::string& name, const std::string& art,
                             Vec3 pos, Vec2 size) {
   eng::GameObject* b = uiNode(e, parent, name, pos);
-  picture(*b, art, size, 83);
-  b->addComponent<eng::BoxCollider>()->size = {size.x, size.y, 0.1f};
+  sprite(*b, art, size, 83);
+  pickBox(*b, size);
   b->setActive(false);
   return b->addComponent<game::RestartButton>();
 }
@@ -47,19 +41,19 @@ void buildRestart(eng::Engine& e) {
 
   // Backdrop and card in one: the whole picture dims behind the card.
   eng::GameObject* bg = uiNode(e, root, "RestartBackdrop", {0, 0, 0.4f});
-  picture(*bg, "sprite/white", {16.f, 27.f}, 80)->color = eng::Color{0.02f, 0.01f, 0.08f, 0.6f};
-  picture(*uiNode(e, bg, "RestartCard", {0, 0.6f, -0.1f}), "ui/restart_panel", {11.5f, 11.5f}, 81);
+  sprite(*bg, "sprite/white", {16.f, 27.f}, 80)->color = eng::Color{0.02f, 0.01f, 0.08f, 0.6f};
+  sprite(*uiNode(e, bg, "RestartCard", {0, 0.6f, -0.1f}), "ui/restart_panel", {11.5f, 11.5f}, 81);
   bg->setActive(false);
 
   eng::GameObject* announce = uiNode(e, root, "RestartAnnounce", {0, 3.0f, 0.2f});
-  picture(*announce, "ui/restart_announce", {9.6f, 2.4f}, 82);
+  sprite(*announce, "ui/restart_announce", {9.6f, 2.4f}, 82);
   announce->setActive(false);
 
   rc->mYesButton = button(e, root, "Restart_Yes_Button", "ui/restart_yes", {0, 0.1f, 0.1f}, {8.5f, 1.94f});
   rc->mNoButton = button(e, root, "Restart_No_Button", "ui/restart_no", {0, -2.5f, 0.1f}, {8.5f, 1.94f});
 
   eng::GameObject* touch = uiNode(e, root, "RestartTouchText", {0, 1.5f, 0.1f});
-  picture(*touch, "ui/restart_touch", {9.0f, 1.5f}, 82);
+  sprite(*touch, "ui/restart_touch", {9.0f, 1.5f}, 82);
   touch->setActive(false);
 
   rc->mTouchScreenText = touch;

@@ -104,7 +104,14 @@ void ContinueController::HandleShowResult(Ads::Outcome) {
   m_IsContinue = true;
 }
 
+void ContinueMenuButton::onEnable() { mShownAt = engine().time().realtimeSinceStartup; }
+
+bool ContinueMenuButton::PushOK() const {
+  return engine().time().realtimeSinceStartup - mShownAt >= double(PushWaitTime);
+}
+
 void ContinueMenuButton::onPointerDown(const eng::PointerEvent&) {
+  if (!PushOK()) return;
   if (ListenerBase* l = mListener.get()) l->ClickUpdate(&gameObject());
 }
 

@@ -54,12 +54,20 @@ class ContinueController : public ListenerBase {
   bool m_GoNext = false;
 };
 
-// A tappable button of the offer: the pointer going down on its collider reports the button to the listener.
+// A tappable button of the offer: the pointer going down on its collider reports the button to the listener,
+// once PushWaitTime seconds of real time have passed since the button appeared (the finger of the last swing
+// may still be on the screen when the offer opens).
 class ContinueMenuButton : public eng::Component {
  public:
   ENG_CLONEABLE(ContinueMenuButton)
   eng::Ref<ListenerBase> mListener;
+  float PushWaitTime = 0.3f;
+  void onEnable() override;
   void onPointerDown(const eng::PointerEvent&) override;
+  bool PushOK() const;
+
+ private:
+  double mShownAt = 0;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/picking.h"
 #include "engine/services/rewarded_video.h"
 #include "game/life/ads.h"
 #include "game/runend/continue_controller.h"
@@ -162,6 +163,27 @@ TEST_F(Offer, TheGreyedOutButtonsDoNothingAndNextGoesOn) {
   cc->ClickUpdate(next);
   EXPECT_TRUE(cc->GoNext());
   EXPECT_EQ(save->ContinueCount(), 0);
+}
+
+TEST_F(Offer, ItsButtonsIgnorePressesForThreeTenthsOfASecondAfterEachOpening) {
+  auto* go = next->addComponent<ContinueMenuButton>();
+  go->mListener = cc;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    cc->Clear();
+    ASSERT_TRUE(open());
+    frames(1);  // a finger still down from the swing lands 17 ms after the offer appears
+    go->onPointerDown(eng::PointerEvent{});
+    EXPECT_FALSE(cc->GoNext());
+    frames(15);  // 0.27 s
+    go->onPointerDown(eng::PointerEvent{});
+    EXPECT_FALSE(cc->GoNext());
+    frames(3);  // past 0.3 s
+    go->onPointerDown(eng::PointerEvent{});
+    EXPECT_TRUE(cc->GoNext());
+    frames(2);  // the tips task closes the offer
+    ASSERT_FALSE(menu->activeInHierarchy());
+  }
 }
 
 TEST_F(Offer, TheVideoButtonIsUsableOnlyWithAReadyVideoAndUnderTheLimit) {
