@@ -31,6 +31,23 @@ class KeyValueStore {
   virtual void remove(std::string_view key) = 0;
   virtual void removeAll() = 0;
   virtual std::vector<StoreEntry> entries() const = 0;  // sorted by key
+
+  // Writes between beginBatch() and the matching commitBatch() reach the disk together: a process killed in
+  // between leaves all of them or none. Batches nest; the outermost one commits. Prefer StoreBatch.
+  virtual void beginBatch() {}
+  virtual void commitBatch() {}
+};
+
+// One batch for the life of a scope: the writes of one booking land together or not at all.
+class StoreBatch {
+ public:
+  explicit StoreBatch(KeyValueStore& s) : store_(s) { store_.beginBatch(); }
+  ~StoreBatch() { store_.commitBatch(); }
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+ private:
+  KeyValueStore& store_;
 };
 
 // In memory; for tests and as the fallback when no file can be used at all.

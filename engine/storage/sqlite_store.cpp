@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sqlite3.h>
 
+#include <bit>
 #include <climits>
 #include <filesystem>
 #include <iterator>
@@ -42,6 +43,13 @@ constexpr int kBusyTimeoutMs = 250;
 bool isBusy(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Only these say the file itself is bad. An I/O error or a full disk says nothing about the save: moving it
+// aside then would lose it to the fresh store that the next start keeps.
+bool isDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string errorOf(sqlite3* db, int rc) {
@@ -112,7 +120,7 @@ std::string moveAside(const std::string& path, std::string& err) {
 }
 
 std::unique_ptr<KeyValueStore> memoryFallback(const std::string& message) {
-  log::warn(message + "; progress is kept in memory only and will not be saved");
+  log::warn(message + "; playing on from memory: progress is not being saved");
   return std::make_unique<MemoryStore>();
 }
 
@@ -135,12 +143,22 @@ std::unique_ptr<KeyValueStore> SqliteStore::open(const std::string& path) {
 
   bool existed = exists(path);
   Failure fail;
-  if (auto store = tryOpen(path, fail)) return store;
+  std::error_code dirEc;
+  if (fs::is_directory(path, dirEc)) {
+    fail.why = "it is a folder";
+    fail.damaged = true;
+  } else if (auto store = tryOpen(path, fail)) {
+    return store;
+  }
 
   if (!existed) return memoryFallback("save store " + path + ": cannot create it (" + fail.why + ")");
   if (fail.busy) {
     // A second copy of the game has it open: the file is fine, so leave it where it is.
     return memoryFallback("save store " + path + " is in use by another process (" + fail.why + ")");
+  }
+  if (!fail.damaged) {
+    // The file may well hold a good save; it stays where it is for the next start.
+    return memoryFallback("save store " + path + " cannot be used now (" + fail.why + ")");
   }
 
   std::string moveErr;
@@ -166,6 +184,7 @@ std::unique_ptr<SqliteStore> SqliteStore::tryOpen(const std::string& path, Failu
   if (rc != SQLITE_OK) {
     fail.why = errorOf(raw, rc);
     fail.busy = isBusy(rc);
+    fail.damaged = isDamage(rc);
     sqlite3_close_v2(raw);
     return nullptr;
   }
@@ -173,6 +192,13 @@ std::unique_ptr<SqliteStore> SqliteStore::tryOpen(const std::string& path, Failu
   // a bad file is kept exactly as found.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   auto store = std::make_unique<SqliteStore>(Private{}, path, raw);
+  sqlite3_commit_hook(
+      raw,
+      [](void* self) {
+        ++static_cast<SqliteStore*>(self)->commits_;
+        return 0;
+      },
+      store.get());
   if (!store->checkAndSetUp(fail) || !store->load(fail)) return nullptr;
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return store;
@@ -180,12 +206,14 @@ std::unique_ptr<SqliteStore> SqliteStore::tryOpen(const std::string& path, Failu
 
 bool SqliteStore::checkAndSetUp(Failure& fail) {
   sqlite3* db = db_.get();
-  auto failed = [&](int rc, std::string why) {
+  auto failed = [&](int rc, std::string why, bool damaged = false) {
     fail.why = std::move(why);
     fail.busy = isBusy(rc);
+    fail.damaged = damaged || isDamage(rc);
     return false;
   };
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Every later change would be lost, but the save itself may be fine: it is not ours to move.
   if (sqlite3_db_readonly(db, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
 
   // Reading the schema is the first touch of the file: a file that is not a database fails here.
@@ -202,15 +230,18 @@ bool SqliteStore::checkAndSetUp(Failure& fail) {
   });
   if (rc != SQLITE_OK) return failed(rc, errorOf(db, rc));
 
+  // The full check, not quick_check: only it compares each index with its table, and a damaged key index
+  // lets INSERT OR REPLACE miss the old row and add a second one under the same key. It costs well under a
+  // millisecond at the size of a save (bench_storage, BM_SqliteOpen).
   std::string problem;
-  rc = query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+  rc = query(db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
     std::string report = columnText(s, 0);
     if (report != "ok" && problem.empty()) problem = firstFinding(report);
   });
   if (rc != SQLITE_OK) return failed(rc, "integrity check: " + errorOf(db, rc));
   if (!problem.empty()) return failed(SQLITE_CORRUPT, "integrity check: " + problem);
 
-  if (!foreign.empty()) return failed(SQLITE_OK, "not a save store: it holds " + foreign);
+  if (!foreign.empty()) return failed(SQLITE_OK, "not a save store: it holds " + foreign, true);
   if (hasKv) {
     size_t col = 0;
     bool matches = true;
@@ -221,7 +252,7 @@ bool SqliteStore::checkAndSetUp(Failure& fail) {
       ++col;
     });
     if (rc != SQLITE_OK) return failed(rc, errorOf(db, rc));
-    if (!matches || col != std::size(kColumns)) return failed(SQLITE_OK, "table kv has other columns");
+    if (!matches || col != std::size(kColumns)) return failed(SQLITE_OK, "table kv has other columns", true);
   }
 
   // WAL with synchronous=NORMAL: a commit appends to the -wal file and returns without fsync, a few
@@ -280,30 +311,97 @@ bool SqliteStore::load(Failure& fail) {
   if (rc != SQLITE_OK) {
     fail.why = errorOf(db_.get(), rc);
     fail.busy = isBusy(rc);
+    fail.damaged = isDamage(rc);
     rows_.clear();
     return false;
   }
   // Only a hand-edited file gets here; the other entries are still good, so keep the file.
   if (skipped > 0) {
+    diskBehind_ = true;  // the cache lacks those rows, so it cannot vouch for what the disk holds
     log::warn("save store " + path_ + ": ignored " + std::to_string(skipped) + " unreadable entries");
   }
   return true;
 }
 
 bool SqliteStore::write(sqlite3_stmt* s, const char* what) {
+  if (batchDepth_ > 0 && batch_ == Batch::Pending) {
+    // IMMEDIATE takes the write lock now, so a busy file fails here and not halfway through.
+    batch_ = run("BEGIN IMMEDIATE", "start saving a group of values") ? Batch::Open : Batch::Lost;
+  }
+  if (batchDepth_ > 0 && batch_ == Batch::Lost) {
+    // The batch is already lost; writing this one alone would land part of it.
+    sqlite3_clear_bindings(s);
+    diskBehind_ = true;
+    return false;
+  }
   int rc = sqlite3_step(s);
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);  // bindings point at the caller's strings
   if (rc == SQLITE_DONE) {
-    writeFailing_ = false;
+    if (batchDepth_ == 0) writeFailing_ = false;
     return true;
   }
+  if (batchDepth_ > 0) {
+    // All or nothing: the writes of the batch so far go too.
+    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    batch_ = Batch::Lost;
+  }
+  failedWrite(what, rc);
+  return false;
+}
+
+bool SqliteStore::run(const char* sql, const char* what) {
+  int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  failedWrite(what, rc);
+  return false;
+}
+
+void SqliteStore::failedWrite(const char* what, int rc) {
+  diskBehind_ = true;
   if (!writeFailing_) {
     log::warn("save store " + path_ + ": cannot " + what + " (" + errorOf(db_.get(), rc) +
               "); the game goes on, but this change may not be saved");
   }
   writeFailing_ = true;
-  return false;
+}
+
+void SqliteStore::beginBatch() {
+  if (batchDepth_++ == 0) batch_ = Batch::Pending;
+}
+
+void SqliteStore::commitBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  const bool open = batch_ == Batch::Open;
+  batch_ = Batch::Pending;
+  if (!open) return;
+  if (run("COMMIT", "save a group of values")) {
+    writeFailing_ = false;
+    return;
+  }
+  if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool SqliteStore::unchanged(std::string_view key, int v) const {
+  if (diskBehind_) return false;
+  auto it = rows_.find(key);
+  const int* old = it != rows_.end() ? std::get_if<int>(&it->second) : nullptr;
+  return old && *old == v;
+}
+
+bool SqliteStore::unchanged(std::string_view key, float v) const {
+  if (diskBehind_) return false;
+  auto it = rows_.find(key);
+  const float* old = it != rows_.end() ? std::get_if<float>(&it->second) : nullptr;
+  // Bit for bit: -0 is not 0, and a NaN is written like any other value.
+  return old && std::bit_cast<std::uint32_t>(*old) == std::bit_cast<std::uint32_t>(v);
+}
+
+bool SqliteStore::unchanged(std::string_view key, std::string_view v) const {
+  if (diskBehind_) return false;
+  auto it = rows_.find(key);
+  const std::string* old = it != rows_.end() ? std::get_if<std::string>(&it->second) : nullptr;
+  return old && *old == v;
 }
 
 // The cache follows the game even when the disk refuses a write: the session stays consistent.
@@ -317,6 +415,7 @@ void SqliteStore::cache(std::string_view key, StoreValue v) {
 }
 
 void SqliteStore::setInt(std::string_view key, int value) {
+  if (unchanged(key, value)) return;
   sqlite3_stmt* s = upsert_.get();
   sqlite3_bind_text64(s, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_int(s, 2, kInt);
@@ -326,6 +425,7 @@ void SqliteStore::setInt(std::string_view key, int value) {
 }
 
 void SqliteStore::setFloat(std::string_view key, float value) {
+  if (unchanged(key, value)) return;
   sqlite3_stmt* s = upsert_.get();
   sqlite3_bind_text64(s, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_int(s, 2, kFloat);
@@ -335,6 +435,7 @@ void SqliteStore::setFloat(std::string_view key, float value) {
 }
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
+  if (unchanged(key, value)) return;
   sqlite3_stmt* s = upsert_.get();
   sqlite3_bind_text64(s, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_int(s, 2, kString);
@@ -344,13 +445,16 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
 }
 
 void SqliteStore::remove(std::string_view key) {
+  auto it = rows_.find(key);
+  if (it == rows_.end() && !diskBehind_) return;
   sqlite3_stmt* s = delete_.get();
   sqlite3_bind_text64(s, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   write(s, "delete a key");
-  if (auto it = rows_.find(key); it != rows_.end()) rows_.erase(it);
+  if (it != rows_.end()) rows_.erase(it);
 }
 
 void SqliteStore::removeAll() {
+  if (rows_.empty() && !diskBehind_) return;
   write(deleteAll_.get(), "delete all keys");
   rows_.clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The save store on disk: one SQLite file, one table, every write committed at once.
-// All rows are cached in memory, so reads never touch the disk.
+// The save store on disk: one SQLite file, one table, every write committed at once (or, inside a batch, with
+// the batch). All rows are cached in memory, so reads never touch the disk, and a write of the value a key
+// already holds is no write at all.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,11 +21,12 @@ class SqliteStore final : public KeyValueStore {
   };
 
  public:
-  // Always gives a working store. The file and its folders are created if missing. A file that is
-  // corrupt, has another schema or cannot be opened for writing is renamed to `<path>.corrupt-<N>`
-  // (never deleted) and a fresh store is made in its place. If no file can be used at all, the
-  // result is a MemoryStore: the game runs, but nothing outlives the process. Each case gets one
-  // warning line naming the file.
+  // Always gives a working store. The file and its folders are created if missing. A file that SQLite
+  // reports as damaged (or that is not a save store at all: another schema, a folder) is renamed to
+  // `<path>.corrupt-<N>` (never deleted) and a fresh store is made in its place. Any other failure (an
+  // I/O error, a full disk, a lock held by another process, a read-only file) says nothing about the
+  // save, so the file stays where it is and the result is a MemoryStore: the game plays on, but nothing
+  // outlives the process. Each case gets one warning line naming the file.
   static std::unique_ptr<KeyValueStore> open(const std::string& path);
 
   ~SqliteStore() override = default;
@@ -40,8 +43,12 @@ class SqliteStore final : public KeyValueStore {
   void remove(std::string_view key) override;
   void removeAll() override;
   std::vector<StoreEntry> entries() const override;
+  void beginBatch() override;
+  void commitBatch() override;
 
   const std::string& path() const { return path_; }
+  // Transactions SQLite has committed (or tried to) on this connection since it was opened.
+  std::uint64_t commits() const { return commits_; }
 
   // Only open() makes these (the Private tag keeps the constructor out of reach).
   SqliteStore(Private, std::string path, sqlite3* db);
@@ -59,7 +66,8 @@ class SqliteStore final : public KeyValueStore {
 
   struct Failure {
     std::string why;
-    bool busy = false;  // another process holds the file: it is not ours to move aside
+    bool damaged = false;  // the file itself is bad (SQLite says so, or it is not a save store)
+    bool busy = false;     // another process holds it
   };
   // One try at opening `path` as a save store; on failure `fail` says why.
   static std::unique_ptr<SqliteStore> tryOpen(const std::string& path, Failure& fail);
@@ -67,6 +75,12 @@ class SqliteStore final : public KeyValueStore {
   bool checkAndSetUp(Failure& fail);
   bool load(Failure& fail);
   bool write(sqlite3_stmt* s, const char* what);
+  bool run(const char* sql, const char* what);
+  void failedWrite(const char* what, int rc);
+  // True when the key holds this value and the disk is known to hold it too.
+  bool unchanged(std::string_view key, int v) const;
+  bool unchanged(std::string_view key, float v) const;
+  bool unchanged(std::string_view key, std::string_view v) const;
   void cache(std::string_view key, StoreValue v);
 
   std::string path_;
@@ -76,6 +90,11 @@ class SqliteStore final : public KeyValueStore {
   Stmt deleteAll_;
   Rows rows_;
   bool writeFailing_ = false;  // warn once per run of failures, not once per write
+  bool diskBehind_ = false;    // a write was lost: the cache no longer says what the disk holds
+  int batchDepth_ = 0;
+  // A batch's transaction starts with its first real write, so a batch of unchanged values commits nothing.
+  enum class Batch { Pending, Open, Lost } batch_ = Batch::Pending;
+  std::uint64_t commits_ = 0;
 };
 
 // Where the save file lives: `<saveDir>/save.db`, or with no folder given, the user's data

@@ -262,8 +262,8 @@ TEST(SqliteStore, FallsBackToMemoryInAReadOnlyFolderAndLeavesTheBadFileThere) {
   EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
 }
 
-// A save that cannot be written would silently drop every later change: it goes aside like a bad one.
-TEST(SqliteStore, AReadOnlySaveIsMovedAsideAndAFreshOneWritten) {
+// A read-only save may be a perfectly good one: it stays, and the session plays on from memory.
+TEST(SqliteStore, AReadOnlySaveIsLeftWhereItIs) {
   TempDir dir;
   std::string path = dir.file("save.db");
   SqliteStore::open(path)->setInt("old", 1);
@@ -272,12 +272,10 @@ TEST(SqliteStore, AReadOnlySaveIsMovedAsideAndAFreshOneWritten) {
 
   std::unique_ptr<KeyValueStore> store;
   std::string log = openCapturing(path, store);
-  ASSERT_TRUE(isSqlite(store.get()));
+  EXPECT_FALSE(isSqlite(store.get()));
   EXPECT_NE(log.find("read-only"), std::string::npos) << log;
-  EXPECT_FALSE(store->has("old"));
-  EXPECT_EQ(rawInt(path + ".corrupt-1", "SELECT ival FROM kv WHERE key = 'old'"), 1);  // kept intact
-  store->setInt("new", 2);
-  EXPECT_EQ(SqliteStore::open(path)->getInt("new"), 2);
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  EXPECT_EQ(rawInt(path, "SELECT ival FROM kv WHERE key = 'old'"), 1);
 }
 
 // A second copy of the game holding the file is no reason to throw the save away.
