@@ -4,7 +4,7 @@
 
 namespace eng::log {
 namespace {
-bool gEnabled = true;
+bool gEnabled = false;  // off until the game or --log asks: a normal start prints nothing
 bool gForced = false;
 }  // namespace
 

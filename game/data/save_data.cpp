@@ -81,6 +81,8 @@ void SaveData::writeDate(std::string_view key, const std::string& v) { engine().
 
 eng::DateTime SaveData::now() const { return engine().calendar().now(); }
 
+eng::StoreBatch SaveData::Transaction() { return eng::StoreBatch(engine().store()); }
+
 // ---- 64-bit counters ----
 
 std::int64_t SaveData::Coin() const { return readInt64("Coin", 0); }
@@ -241,6 +243,7 @@ void SaveData::UpdateLifeLimit() {
 // ---- interrupted run ----
 
 void SaveData::SaveInterruptedRun() {
+  const eng::StoreBatch run = Transaction();
   // A saved run that is still waiting for its restart (prompt open, or yes chosen and the first touch not yet
   // made) is not the run in memory: the title's lives and milestones must not overwrite it. A relaunch offers it
   // again.

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/core/calendar.h"
+#include "engine/storage/kv_store.h"
 #include "game/core/object_base.h"
 #include "game/life/ads_types.h"
 
@@ -116,6 +117,10 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   void StarPiece(std::int64_t v) { mStarPiece = v; }
   std::int64_t ResultTmpScore() const { return mResultTmpScore; }
   void ResultTmpScore(std::int64_t v) { mResultTmpScore = v; }
+
+  // Groups the writes made while it lives into one transaction: a kill keeps all of them or none (a booked result,
+  // a saved run).
+  [[nodiscard]] eng::StoreBatch Transaction();
 
   // ---- rules ----
   // Counts a new day of play; the streak grows only when the last counted login and the last gift were both

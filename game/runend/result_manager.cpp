@@ -10,6 +10,7 @@ void ResultManager::InitData(std::int64_t score, std::int64_t coins, std::int64_
   LastScore = score;
   SaveData* save = SaveData::Instance();
   if (!save) return;
+  const eng::StoreBatch booking = save->Transaction();  // never coins without the play count
   save->ResultTmpScore(score);
   save->Coin(coins);  // capped by the save data
   save->Star(save->Star() + starPiece);

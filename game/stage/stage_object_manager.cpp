@@ -147,6 +147,7 @@ void StageObjectManager::StartStageSequence() {
 
   SaveData* save = SaveData::InstanceOrNull();
   if (!save) return;
+  const eng::StoreBatch progress = save->Transaction();  // the run's start lands whole
   save->StartStageId(save->WarpStageId());
   save->StarPiece(0);
   int start = save->WarpStageId() - 1;
@@ -463,10 +464,11 @@ eng::Task StageObjectManager::DrawStageName(int title_stage_id) {
       if (mStageTitleShowTime > 0) e.destroy(t, mStageTitleShowTime);
     }
   if (SaveData* save = SaveData::InstanceOrNull()) {
+    const eng::StoreBatch progress = save->Transaction();  // the stage reached and the run saved with it
     if (mClearStageCount >= save->ClearStageId()) save->ClearStageId(mClearStageCount);
     save->ClearStageCount(save->ClearStageCount() + 1);
+    SaveContinueData();
   }
-  SaveContinueData();
 }
 
 // ---- the run's saved progress ------------------------------------------------------------------------------

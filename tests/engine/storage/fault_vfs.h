@@ -1,7 +1,7 @@
 #pragma once
 // A SQLite file layer over the real one that fails chosen operations, so tests can meet a full disk, an I/O error
 // or a lock on a file that is itself healthy. While a FaultVfs lives it is SQLite's default, so the store under
-// test uses it without knowing.
+// test uses it without knowing. Close every connection opened through it before it goes.
 #include <sqlite3.h>
 
 #include <functional>

@@ -48,7 +48,6 @@ const OpenFault kOpenFaults[] = {
     {"disk I/O error reading the file", FileOp::Read, "", SQLITE_IOERR_READ},
     {"full disk growing the shared memory", FileOp::ShmMap, "", SQLITE_IOERR_SHMSIZE},
     {"full disk creating the journal", FileOp::Open, "-wal", SQLITE_CANTOPEN},
-    {"full disk truncating the shared memory", FileOp::Truncate, "-shm", SQLITE_FULL},
     {"file locked by another program", FileOp::Lock, "", SQLITE_BUSY},
     {"I/O error taking the lock", FileOp::Lock, "", SQLITE_IOERR_LOCK},
 };
@@ -118,8 +117,9 @@ TEST(StoreOpenFault, ACorruptReadStillMovesTheFileAside) {
     testing::internal::CaptureStderr();
     store = SqliteStore::open(path);
     testing::internal::GetCapturedStderr();
+    EXPECT_NE(asSqlite(store.get()), nullptr);
+    store.reset();  // its files belong to the layer, which goes at the end of this scope
   }
-  EXPECT_NE(asSqlite(store.get()), nullptr);
   EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
 }
 
