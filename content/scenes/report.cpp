@@ -1,5 +1,7 @@
 #include "content/scenes/report.h"
 
+#include "content/scenes/play_stats.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -112,6 +114,8 @@ void fillReport(eng::Engine& e, nlohmann::json& game) {
   swingReport(game);
   fieldReport(e, game);
   inputReport(game);
+  stageReport(game);
+  if (PlayStats* p = PlayStats::InstanceOrNull()) p->report(game["play"]);
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/scenes/scenes.h"
 
+#include "content/scenes/play_stats.h"
+
 #include "engine/core/engine.h"
 #include "game/flow/flow.h"
 #include "game/flow/game_action.h"
@@ -22,6 +24,7 @@ void buildGameScene(eng::Engine& e) {
   buildStage(e);
   buildContinue(e);
   buildRestart(e);
+  e.createObject("PlayStats")->addComponent<PlayStats>();
 
   // Editor references of the sequencer: the title's start menu node.
   if (auto* action = e.findObjectOfType<game::NomalGameAction>())
