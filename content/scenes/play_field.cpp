@@ -62,9 +62,10 @@ void buildPlayField(eng::Engine& e) {
   eng::GameObject* icon = e.createObject("Anchor", anchorObj);
   icon->setTag("Anchor");
   icon->addComponent<eng::SpriteRenderer>("sprite/Anchor", eng::Vec2{1.2f, 1.2f});
-  // Planets notice the anchor by this trigger: a touch on or just beside a planet locks on to it.
+  // Planets notice the anchor by this trigger: a touch on or just beside a planet locks on to it, and a touch in
+  // the middle of a cluster locks on to every planet of it.
   auto* grip = icon->addComponent<eng::CircleCollider2D>();
-  grip->radius = 0.45f;
+  grip->radius = kAnchorTouchRadius;
   grip->isTrigger = true;
   eng::GameObject* guide = e.createObject("Effect_Gide", anchorObj);
   guide->setLocalPosition({0, 0, 0.1f});

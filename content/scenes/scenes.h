@@ -7,6 +7,8 @@ class GameObject;
 
 namespace content {
 
+// How far from the touched point the anchor marker locks on to planets (its trigger's radius, world units).
+constexpr float kAnchorTouchRadius = 0.7f;
 constexpr int kGameScene = 0;
 constexpr int kBootScene = 100;  // holds only Dummy, which loads the game scene
 

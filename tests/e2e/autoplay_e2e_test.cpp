@@ -27,6 +27,27 @@ TEST(Autoplay, PlaysARunThatScoresAndClimbs) {
   }
 }
 
+TEST(Autoplay, ThreeMinutesOfPlayMakeCombosAndTheReportSaysHowFarTheRunGot) {
+  SaveDir dir;
+  const auto run = runGame(dir, 3 * 3600, {}, {"--autoplay", "--seed", "7"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto& game = run.report["game"];
+  const auto& play = game["play"];
+  EXPECT_GE(game["stagesReached"].get<int>(), 3) << "about half a minute a stage";
+  EXPECT_EQ(game["stage"], game["stagesReached"]) << "a first run from stage 1 counts stages as it plays them";
+  EXPECT_EQ(game["loop"], 0);
+  EXPECT_EQ(game["mode"], "normal");
+  EXPECT_GE(play["combos"].get<int>(), 3) << "clusters make combos";
+  EXPECT_GE(play["bestCombo"].get<int>(), 2);
+  EXPECT_EQ(play["combos"].get<int>(), play["combos2"].get<int>() + play["combos3"].get<int>() +
+                                           play["combos4plus"].get<int>());
+  EXPECT_GT(play["clears"].get<long long>(), play["comboClears"].get<long long>());
+  EXPECT_GE(play["comboClears"].get<long long>(), play["combos"].get<long long>());
+  // Every life lost is booked under one cause; the trace counts the same hits.
+  EXPECT_EQ(play["hits"]["total"].get<long long>(), run.count("Damaged"));
+  EXPECT_GT(play["playFrames"].get<long long>(), 2 * 3600);
+}
+
 TEST(Autoplay, SameSeedGivesTheSameRunAndADifferentSeedAnother) {
   SaveDir a, b, c;
   const auto one = runGame(a, 1500, {}, {"--autoplay", "--seed", "5"});

@@ -17,7 +17,7 @@ AutoPlayer::AutoPlayer(eng::Engine& e, PlannerTuning t) : e_(e), planner_(t) {
 }
 
 eng::PointerSample AutoPlayer::sample(long long) {
-  const Touch t = planner_.step(readField(e_));
+  const Touch t = planner_.step(reader_.read(e_));
   if (const eng::Camera* cam = eng::Camera::main(e_)) {
     // Only the press frame's position matters; while held the finger stays where it went down.
     // A finger lands on a whole pixel; that is also what a recording of the run keeps, so a replay matches.

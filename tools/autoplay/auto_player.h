@@ -13,10 +13,12 @@ class AutoPlayer final : public eng::PointerSource {
   eng::PointerSample sample(long long frame) override;
 
   const Planner& planner() const { return planner_; }
+  const FieldReader& reader() const { return reader_; }
 
  private:
   eng::Engine& e_;
   Planner planner_;
+  FieldReader reader_;
   eng::PointerSample last_;
 };
 

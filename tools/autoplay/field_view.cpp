@@ -28,22 +28,28 @@ float maxScale(const eng::GameObject& o) {
   return std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
-// Radius of a hazard's own circle (or half the box diagonal), scaled.
-float hazardRadius(const eng::GameObject& o) {
-  const float s = maxScale(o);
-  if (auto* c = o.getComponent<eng::CircleCollider2D>()) return c->radius * s;
-  if (auto* b = o.getComponent<eng::BoxCollider2D>()) return 0.5f * std::hypot(b->size.x, b->size.y) * s;
-  return 0.5f * s;
+// Radius of a collider (or half the box diagonal), unscaled; 0 when the object has none.
+float colliderRadius(const eng::GameObject& o) {
+  if (auto* c = o.getComponent<eng::CircleCollider2D>()) return c->radius;
+  if (auto* b = o.getComponent<eng::BoxCollider2D>()) return 0.5f * std::hypot(b->size.x, b->size.y);
+  return 0;
 }
 
-}  // namespace
+bool alive(const eng::GameObject* o) { return o && !o->isDestroying() && o->activeInHierarchy(); }
 
-FieldView readField(eng::Engine& e) {
-  FieldView v;
+// The character, the rope, the camera, the counters and the tuning: a handful of reads.
+void readSwing(eng::Engine& e, FieldView& v) {
+  // The lists keep their storage from frame to frame.
+  std::vector<Body> planets = std::move(v.planets), hazards = std::move(v.hazards);
+  planets.clear();
+  hazards.clear();
+  v = FieldView{};
+  v.planets = std::move(planets);
+  v.hazards = std::move(hazards);
   v.frame = e.time().frameCount;
   game::UserCharacter* c = game::UserCharacter::InstanceOrNull();
   const eng::Camera* cam = eng::Camera::main(e);
-  if (!c || !cam) return v;
+  if (!c || !cam) return;
   v.valid = true;
 
   v.charPos = c->Position().xy();
@@ -74,23 +80,82 @@ FieldView readField(eng::Engine& e) {
     v.runStarted = u->StartPlayGameStatus == game::UserController::GameStatus::GameStart;
     v.inputOpen = !u->AllNotControl && !u->NotControl && !game::PauseManager::Paused();
   }
+}
 
-  if (eng::GameObject* root = e.findWithTag("MapRoot")) {
-    for (game::PlanetObject* p : root->getComponentsInChildren<game::PlanetObject>()) {
-      const eng::GameObject& o = p->gameObject();
-      if (o.tag() != "DamageObject") continue;  // cleared: a harmless star now
-      const float high = p->DamageCollidHigh > 0 ? p->DamageCollidHigh : 1.f;  // set at the planet's first frame
-      v.planets.push_back({&o, o.position().xy(), high * maxScale(o), {}});
+}  // namespace
+
+void FieldReader::rescan(eng::GameObject* root) {
+  ++rescans_;
+  planets_.clear();
+  hazards_.clear();
+  root_ = root;
+  rootChildren_ = root ? root->childCount() : -1;
+  if (!root) return;
+  for (game::PlanetObject* p : root->getComponentsInChildren<game::PlanetObject>()) {
+    // Body -> its own root -> the cluster's root, when that is not the map root itself.
+    eng::GameObject* own = p->gameObject().parent();
+    eng::GameObject* cluster = own ? own->parent() : nullptr;
+    planets_.push_back({p, cluster && cluster != root ? cluster : nullptr});
+  }
+  for (game::DamageBase* d : root->getComponentsInChildren<game::DamageBase>()) {
+    if (dynamic_cast<game::PlanetObject*>(d)) continue;
+    eng::GameObject& o = d->gameObject();
+    auto* meteor = dynamic_cast<game::MeteorObject*>(d);
+    if (const float r = colliderRadius(o); r > 0) {
+      hazards_.push_back({d, &o, meteor, r});
+      continue;
     }
+    // A gimmick whose parts carry the colliders: each part is a hazard of its own.
+    for (eng::GameObject* part : o.children())
+      if (part->tag() == "DamageObject")
+        if (const float r = colliderRadius(*part); r > 0) hazards_.push_back({d, part, meteor, r});
   }
-  for (game::DamageBase* d : e.findObjectsOfType<game::DamageBase>()) {
-    const eng::GameObject& o = d->gameObject();
-    if (d->Dead() || dynamic_cast<game::PlanetObject*>(d) || o.tag() != "DamageObject") continue;
-    Body b{&o, o.position().xy(), hazardRadius(o), {}};
-    if (auto* m = dynamic_cast<game::MeteorObject*>(d)) b.vel = m->spd.xy() * 60.f;  // its speed is per frame
-    v.hazards.push_back(b);
+}
+
+const FieldView& FieldReader::read(eng::Engine& e) {
+  readSwing(e, view_);
+  if (!view_.valid) return view_;
+
+  eng::GameObject* root = root_.get();
+  if (!root || root->isDestroying()) root = e.findWithTag("MapRoot");
+  bool stale = root != root_.get() || !root || root->childCount() != rootChildren_;
+  for (const PlanetEntry& p : planets_) stale = stale || !p.planet.get() || p.planet->isDestroying();
+  for (const HazardEntry& h : hazards_) stale = stale || !h.part.get() || !h.owner.get();
+  if (stale) rescan(root);
+
+  for (const PlanetEntry& entry : planets_) {
+    game::PlanetObject* p = entry.planet.get();
+    const eng::GameObject& o = p->gameObject();
+    if (o.tag() != "DamageObject" || !alive(&o)) continue;  // cleared: a harmless star now
+    const float high = p->DamageCollidHigh > 0 ? p->DamageCollidHigh : 1.f;  // set at the planet's first frame
+    Body b{&o, o.position().xy(), high * maxScale(o), {}};
+    if (eng::GameObject* g = entry.group.get()) {
+      b.group = g;
+      b.groupPos = g->position().xy();
+    }
+    view_.planets.push_back(b);
   }
-  return v;
+  for (HazardEntry& h : hazards_) {
+    game::DamageBase* d = h.owner.get();
+    eng::GameObject* part = h.part.get();
+    if (d->Dead() || part->tag() != "DamageObject" || !alive(part)) continue;
+    const eng::Vec2 pos = part->position().xy();
+    Body b{part, pos, h.radius * maxScale(*part), {}};
+    if (game::MeteorObject* m = h.meteor.get()) {
+      b.vel = m->spd.xy() * 60.f;  // its speed is per frame
+    } else if (h.lastFrame >= 0 && view_.frame > h.lastFrame) {
+      b.vel = (pos - h.lastPos) * (60.f / float(view_.frame - h.lastFrame));  // a turning part
+    }
+    h.lastPos = pos;
+    h.lastFrame = view_.frame;
+    view_.hazards.push_back(b);
+  }
+  return view_;
+}
+
+FieldView readField(eng::Engine& e) {
+  FieldReader r;
+  return r.read(e);
 }
 
 }  // namespace autoplay

@@ -4,9 +4,15 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace eng {
 class Engine;
+}
+namespace game {
+class DamageBase;
+class MeteorObject;
+class PlanetObject;
 }
 
 namespace autoplay {
@@ -16,7 +22,10 @@ struct Body {
   const void* id = nullptr;  // identity across frames only; never ordered or printed
   eng::Vec2 pos{};
   float radius = 0;
-  eng::Vec2 vel{};  // world units per second (meteors; zero for everything else)
+  eng::Vec2 vel{};  // world units per second (hazards; zero for planets)
+  // Planets of one cluster share its template root: one anchor at `groupPos` touches them all.
+  const void* group = nullptr;
+  eng::Vec2 groupPos{};
 };
 
 struct FieldView {
@@ -58,7 +67,38 @@ struct FieldView {
   }
 };
 
-// Reads the current state of the game scene running in `e`.
+// Reads the current state of the game scene running in `e`. The field's objects are found once and kept until the
+// map root gains or loses objects or one of them goes; each frame then only reads positions, so the bot costs
+// little next to the game's own frame.
+class FieldReader {
+ public:
+  const FieldView& read(eng::Engine& e);
+  int rescans() const { return rescans_; }
+
+ private:
+  struct PlanetEntry {
+    eng::Ref<game::PlanetObject> planet;
+    eng::Ref<eng::GameObject> group;  // the cluster's root, if the planet belongs to one
+  };
+  struct HazardEntry {
+    eng::Ref<game::DamageBase> owner;  // Dead when it is on its way out
+    eng::Ref<eng::GameObject> part;    // the object whose collider hurts
+    eng::Ref<game::MeteorObject> meteor;
+    float radius = 0;  // unscaled
+    eng::Vec2 lastPos{};
+    long long lastFrame = -1;
+  };
+  void rescan(eng::GameObject* root);
+
+  FieldView view_;
+  eng::Ref<eng::GameObject> root_;
+  int rootChildren_ = -1;
+  std::vector<PlanetEntry> planets_;
+  std::vector<HazardEntry> hazards_;
+  int rescans_ = 0;
+};
+
+// One uncached read (tests and one-off looks).
 FieldView readField(eng::Engine& e);
 
 }  // namespace autoplay

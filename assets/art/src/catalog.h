@@ -46,6 +46,7 @@ ArtList titleArt();
 ArtList resultArt();
 ArtList continueArt();
 ArtList runendArt();
+ArtList gimmickArt();
 
 // Every family in a fixed order.
 ArtList allArt();
