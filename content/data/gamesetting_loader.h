@@ -2,8 +2,9 @@
 // Reads the scene's tuning values (content/data/gamesetting.json) into a Gamesetting.
 //
 // The file is one JSON object keyed by field name ("_InitLife", ...); every field of Gamesetting must be present.
-// A field that is missing, of the wrong type or breaks its rule (list length, ascending thresholds, allowed
-// prices) keeps its default and gives one error "<file>: <field>: <what>"; the other fields still load. An unknown
+// Each field's type and check come from the table in game/data/gamesetting_values.h. A field that is missing,
+// of the wrong type or fails its check (range, list length, ascending thresholds, allowed prices) keeps its
+// default and gives one error "<file>: <field>: <what>"; the other fields still load. An unknown
 // key is an error too (it is usually a misspelt field). Every error is also logged as a warning.
 #include <string>
 #include <string_view>

@@ -2,10 +2,14 @@
 // error naming the file and the field, and that field alone keeps its default.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -134,6 +138,68 @@ TEST(GamesettingLoader, BadValueIsOneErrorNamingFileAndFieldAndKeepsTheDefault) 
     EXPECT_EQ(errors[0].rfind(std::string(kSource) + ": " + c.field + ": ", 0), 0u) << errors[0];
     EXPECT_TRUE(c.kept(g)) << what;
     EXPECT_EQ(g._WarpProductionTime, base["_WarpProductionTime"].get<float>()) << what << ": others load";
+  }
+}
+
+// Every ranged row of the table: its closed bounds load, a value just past either bound (or on an open bound)
+// is one error naming file and field, and the field keeps what it had.
+struct RangeProbe {
+  std::string field;
+  json value;
+  bool accepted;
+};
+
+template <class T>
+void addProbes(std::vector<RangeProbe>& out, const char* field, const game::setting::Range<T>& r) {
+  const auto past = [](T bound, int dir) -> json {
+    if constexpr (std::is_floating_point_v<T>) {
+      const double d = std::max(1e-3, std::fabs(double(bound)) * 1e-3);
+      return double(bound) + dir * d;
+    } else {
+      return std::int64_t(bound) + dir;
+    }
+  };
+  out.push_back({field, r.lo, !r.loOpen});
+  out.push_back({field, r.hi, !r.hiOpen});
+  if (!r.loOpen && r.lo > std::numeric_limits<T>::lowest()) out.push_back({field, past(r.lo, -1), false});
+  if (!r.hiOpen && r.hi < std::numeric_limits<T>::max()) out.push_back({field, past(r.hi, +1), false});
+}
+template <class C>
+void addProbes(std::vector<RangeProbe>&, const char*, const C&) {}
+
+bool sameField(const Gamesetting& a, const Gamesetting& b, const std::string& field) {
+#define SAME_ROW(Type, Name, Default, Check) \
+  if (field == "_" #Name) return a._##Name == b._##Name;
+  GAMESETTING_VALUES(SAME_ROW, SAME_ROW)
+#undef SAME_ROW
+  ADD_FAILURE() << "no field " << field;
+  return false;
+}
+
+TEST(GamesettingLoader, EveryRangedValueLoadsAtItsBoundsAndNotBeyond) {
+  std::vector<RangeProbe> probes;
+  {
+    using namespace game::setting;
+#define PROBE_ROW(Type, Name, Default, Check) addProbes(probes, "_" #Name, Check);
+    GAMESETTING_VALUES(PROBE_ROW, PROBE_ROW)
+#undef PROBE_ROW
+  }
+  ASSERT_GT(probes.size(), 100u) << "the table's ranges were not found";
+  const json base = shipped();
+  for (const RangeProbe& p : probes) {
+    json j = base;
+    j[p.field] = p.value;
+    Gamesetting g;
+    const auto errors = content::loadGamesettingText(j.dump(), kSource, g);
+    const std::string what = p.field + " = " + p.value.dump();
+    if (p.accepted) {
+      EXPECT_TRUE(errors.empty()) << what << ": " << (errors.empty() ? "" : errors[0]);
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u) << what;
+    EXPECT_EQ(errors[0].rfind(std::string(kSource) + ": " + p.field + ": must be ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
+    EXPECT_TRUE(sameField(g, Gamesetting{}, p.field)) << what << ": the field keeps its default";
   }
 }
 
