@@ -1,18 +1,45 @@
 #include "game/core/event_manager.h"
 
+#include <cstring>
+
 #include "game/core/data_load_manager.h"
 
 namespace game {
 namespace {
 EventManager::SendObserver gObserver;
-}
+// Room for every handler of a busy field, so subscribing in play does not reallocate.
+constexpr size_t kListReserve = 512;
+}  // namespace
 
 void EventManager::SetSendObserver(SendObserver o) { gObserver = std::move(o); }
 
+void EventManager::SetSendObserver(std::function<void(GameEvent, GameEventArgs*)> o) {
+  if (!o) {
+    gObserver = nullptr;
+    return;
+  }
+  gObserver = [o = std::move(o)](GameEvent t, GameEventArgs* e, const std::source_location&) { o(t, e); };
+}
+
+const char* EventManager::SourcePath(const char* file) {
+  // This file's own name tells where the source tree starts.
+  static const char* const self = std::source_location::current().file_name();
+  static const size_t root = [] {
+    const char* tail = std::strstr(self, "game/core/event_manager.cpp");
+    return tail ? size_t(tail - self) : 0;
+  }();
+  return root && std::strncmp(file, self, root) == 0 ? file + root : file;
+}
+
 void EventManager::onSingletonCreate() {
   // Every list starts with one shared do-nothing handler, so a send nobody listens to is harmless.
-  static const EventHandler noop{nullptr, 0, [](GameEventArgs*) {}};
-  for (auto& l : mHandlerDictionary) l = std::make_shared<const List>(List{noop});
+  static const EventHandler::Invoke noop = [](const void*, std::uintptr_t, GameEventArgs*) {};
+  for (auto& l : mHandlerDictionary) {
+    l.clear();
+    l.reserve(kListReserve);
+    l.push_back({nullptr, 0, noop, nullptr});
+  }
+  mRemoved = {};
   engine().setTargetFrameRate(60);
 }
 
@@ -29,17 +56,16 @@ eng::Task EventManager::Started() {
   Send(GameEvent::GameStart);
 }
 
-void EventManager::Subscribe(GameEvent type, const EventHandler& handler) {
+void EventManager::Subscribe(GameEvent type, EventHandler handler) {
   if (handler.empty()) return;
   EventManager* m = InstanceOrNull();
   if (!m) {
     Instance();  // logs the missing singleton
     return;
   }
-  auto& slot = m->mHandlerDictionary[size_t(type)];
-  auto next = std::make_shared<List>(slot ? *slot : List{});
-  next->push_back(handler);
-  slot = std::move(next);
+  Entry en{handler.target, handler.operation, handler.invoke, nullptr};
+  if (!en.invoke) en.call = std::make_unique<std::function<void(GameEventArgs*)>>(std::move(handler.call));
+  m->mHandlerDictionary[size_t(type)].push_back(std::move(en));
 }
 
 void EventManager::Unsubscribe(GameEvent type, const EventHandler& handler) {
@@ -47,30 +73,54 @@ void EventManager::Unsubscribe(GameEvent type, const EventHandler& handler) {
   // Quiet: objects unsubscribe while their scene is being torn down, possibly after the bus itself.
   EventManager* m = InstanceOrNull();
   if (!m) return;
-  auto& slot = m->mHandlerDictionary[size_t(type)];
-  if (!slot) return;
-  for (size_t i = slot->size(); i-- > 0;) {
-    if ((*slot)[i].sameAs(handler)) {
-      auto next = std::make_shared<List>(*slot);
-      next->erase(next->begin() + long(i));
-      slot = std::move(next);
+  const auto& list = m->mHandlerDictionary[size_t(type)];
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i].live && list[i].target == handler.target && list[i].operation == handler.operation) {
+      m->removeAt(size_t(type), i);
       return;
     }
   }
 }
 
-void EventManager::Send(GameEvent type, GameEventArgs* e) {
+void EventManager::removeAt(size_t list, size_t index) {
+  auto& l = mHandlerDictionary[list];
+  if (mSending > 0) {
+    // A dispatch may be walking this list, or running this very entry: mark it; it will not run again.
+    l[index].live = false;
+    ++mRemoved[list];
+  } else {
+    l.erase(l.begin() + long(index));
+  }
+}
+
+void EventManager::compact() {
+  for (size_t i = 0; i < mHandlerDictionary.size(); ++i) {
+    if (mRemoved[i] == 0) continue;
+    std::erase_if(mHandlerDictionary[i], [](const Entry& en) { return !en.live; });
+    mRemoved[i] = 0;
+  }
+}
+
+void EventManager::Send(GameEvent type, GameEventArgs* e, const std::source_location& where) {
   EventManager* m = Instance();
   if (!m) return;
-  if (gObserver) gObserver(type, e);
-  std::shared_ptr<const List> list = m->mHandlerDictionary[size_t(type)];
-  if (!list) return;
-  for (const auto& h : *list) h.call(e);
+  if (gObserver) gObserver(type, e, where);
+  const size_t li = size_t(type);
+  ++m->mSending;
+  // Entries appended during the dispatch lie past `n`; the vector may move, so index it afresh each time.
+  const size_t n = m->mHandlerDictionary[li].size();
+  for (size_t i = 0; i < n; ++i) {
+    const Entry& en = m->mHandlerDictionary[li][i];
+    if (!en.live) continue;
+    // Read everything before the call: the handler may append to this list and so move its entries.
+    if (en.invoke) en.invoke(en.target, en.operation, e);
+    else (*en.call)(e);
+  }
+  if (--m->mSending == 0) m->compact();
 }
 
 size_t EventManager::handlerCount(GameEvent type) const {
-  auto& l = mHandlerDictionary[size_t(type)];
-  return l ? l->size() : 0;
+  return mHandlerDictionary[size_t(type)].size() - mRemoved[size_t(type)];
 }
 
 eng::Task EventManager::_WaitForEvent(GameEvent type, std::function<bool(GameEventArgs*)> condition) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 #include "engine/core/task.h"
@@ -15,27 +16,47 @@ class EventManager : public MySingletonObjectBase<EventManager> {
   EventManager() = default;
   EventManager(const EventManager& o) : MySingletonObjectBase<EventManager>(o) {}
 
-  static void Subscribe(GameEvent type, const EventHandler& handler);
+  static void Subscribe(GameEvent type, EventHandler handler);
   static void Unsubscribe(GameEvent type, const EventHandler& handler);
-  static void Send(GameEvent type, GameEventArgs* e = nullptr);
+  // `where` is the sender's file and line, for the trace.
+  static void Send(GameEvent type, GameEventArgs* e = nullptr,
+                   const std::source_location& where = std::source_location::current());
   // Ends after `type` was sent with an argument for which `condition` holds (empty condition: any).
   static eng::Task _WaitForEvent(GameEvent type, std::function<bool(GameEventArgs*)> condition);
 
   // Observers outside the bus (the trace file, the report): called for every Send, before the handlers.
-  using SendObserver = std::function<void(GameEvent, GameEventArgs*)>;
+  using SendObserver = std::function<void(GameEvent, GameEventArgs*, const std::source_location&)>;
   static void SetSendObserver(SendObserver o);
+  static void SetSendObserver(std::function<void(GameEvent, GameEventArgs*)> o);
+  static void SetSendObserver(std::nullptr_t) { SetSendObserver(SendObserver{}); }
+  // A source file name as the trace prints it: relative to the source tree.
+  static const char* SourcePath(const char* file);
 
   void onSingletonCreate() override;
   void onStart() override;
 
-  // For tests and the report.
+  // For tests and the report: the handlers a Send would run now.
   size_t handlerCount(GameEvent type) const;
 
  private:
   eng::Task Started();
-  using List = std::vector<EventHandler>;
-  // Copy-on-write lists: a dispatch keeps the list it started with, so changes during it apply next time.
-  std::array<std::shared_ptr<const List>, kGameEventCount> mHandlerDictionary{};
+  void removeAt(size_t list, size_t index);
+  void compact();
+
+  // Lists change in place, without copies: a Send walks the entries that were there when it began (by index,
+  // so entries appended meanwhile wait for the next Send) and skips entries removed meanwhile. Removal during
+  // a dispatch only clears the entry; the list closes up once the outermost Send returns.
+  struct Entry {
+    const void* target;
+    std::uintptr_t operation;
+    EventHandler::Invoke invoke;
+    // Held apart so that it stays put while it runs, even if the list grows or it unsubscribes itself.
+    std::unique_ptr<std::function<void(GameEventArgs*)>> call;
+    bool live = true;
+  };
+  std::array<std::vector<Entry>, kGameEventCount> mHandlerDictionary{};
+  std::array<size_t, kGameEventCount> mRemoved{};  // cleared entries per list, waiting for compact()
+  int mSending = 0;                                // depth of nested Sends
 };
 
 }  // namespace game

@@ -17,10 +17,11 @@ bool GameTrace::install(const std::string& tracePath, std::string& error) {
       return false;
     }
   }
-  EventManager::SetSendObserver([this](GameEvent ev, GameEventArgs*) {
+  EventManager::SetSendObserver([this](GameEvent ev, GameEventArgs*, const std::source_location& where) {
     ++counts_[size_t(ev)];
     if (file_) {
-      std::fprintf(file_, "{\"frame\": %lld, \"event\": \"%s\"}\n", engine_.sceneFrame(), gameEventName(ev));
+      std::fprintf(file_, "{\"frame\": %lld, \"event\": \"%s\", \"at\": \"%s:%u\"}\n", engine_.sceneFrame(),
+                   gameEventName(ev), EventManager::SourcePath(where.file_name()), unsigned(where.line()));
       std::fflush(file_);
     }
   });

@@ -30,32 +30,33 @@ std::string demangleTypeName(const char* mangled) {
 eng::Rigidbody2D* ObjectBaseCore::ObjectRigidbody2D() const { return gameObject().getComponent<eng::Rigidbody2D>(); }
 
 EventHandler ObjectBaseCore::handlerFor(GameEvent type) {
-  eng::Ref<ObjectBaseCore> self(this);
-  return EventHandler{this, std::uintptr_t(type), [self, type](GameEventArgs* e) {
-                        if (ObjectBaseCore* o = self.get()) o->dispatch(type, e);
-                      }};
+  EventHandler h{this, std::uintptr_t(type), nullptr, &ObjectBaseCore::dispatch};
+  return h;
 }
 
-void ObjectBaseCore::dispatch(GameEvent type, GameEventArgs* e) {
-  switch (type) {
-    case GameEvent::GameInit: GameInit(e); break;
-    case GameEvent::GameStart: GameStart(e); break;
-    case GameEvent::PlayerControlStart: PlayerControlStart(e); break;
-    case GameEvent::Flick: OnFlick(e); break;
-    case GameEvent::ScreenTouchStart: ScreenTouchStart(e); break;
-    case GameEvent::ScreenTouching: ScreenTouching(e); break;
-    case GameEvent::ScreenTouchRelease: ScreenTouchRelease(e); break;
-    case GameEvent::ScreenTouchEnd: ScreenTouchEnd(e); break;
-    case GameEvent::StartSetAnchor: StartSetAnchor(e); break;
-    case GameEvent::SettingAnchor: SettingAnchor(e); break;
-    case GameEvent::EndAnchor: EndAnchor(e); break;
-    case GameEvent::GameOver: GameOver(e); break;
-    case GameEvent::Damage: Damage(e); break;
-    case GameEvent::Damaged: Damaged(e); break;
-    case GameEvent::WaitSettingAnchor: WaitSettingAnchor(e); break;
-    case GameEvent::HitWallEnter: HitWallEnter(e); break;
-    case GameEvent::HitWallExit: HitWallExit(e); break;
-    case GameEvent::SwingOneLoop: SwingOneLoop(e); break;
+// The object unsubscribes in its destroy hook, and the bus never runs a removed handler, so the target is alive
+// whenever this runs.
+void ObjectBaseCore::dispatch(const void* target, std::uintptr_t operation, GameEventArgs* e) {
+  auto* self = static_cast<ObjectBaseCore*>(const_cast<void*>(target));
+  switch (GameEvent(operation)) {
+    case GameEvent::GameInit: self->GameInit(e); break;
+    case GameEvent::GameStart: self->GameStart(e); break;
+    case GameEvent::PlayerControlStart: self->PlayerControlStart(e); break;
+    case GameEvent::Flick: self->OnFlick(e); break;
+    case GameEvent::ScreenTouchStart: self->ScreenTouchStart(e); break;
+    case GameEvent::ScreenTouching: self->ScreenTouching(e); break;
+    case GameEvent::ScreenTouchRelease: self->ScreenTouchRelease(e); break;
+    case GameEvent::ScreenTouchEnd: self->ScreenTouchEnd(e); break;
+    case GameEvent::StartSetAnchor: self->StartSetAnchor(e); break;
+    case GameEvent::SettingAnchor: self->SettingAnchor(e); break;
+    case GameEvent::EndAnchor: self->EndAnchor(e); break;
+    case GameEvent::GameOver: self->GameOver(e); break;
+    case GameEvent::Damage: self->Damage(e); break;
+    case GameEvent::Damaged: self->Damaged(e); break;
+    case GameEvent::WaitSettingAnchor: self->WaitSettingAnchor(e); break;
+    case GameEvent::HitWallEnter: self->HitWallEnter(e); break;
+    case GameEvent::HitWallExit: self->HitWallExit(e); break;
+    case GameEvent::SwingOneLoop: self->SwingOneLoop(e); break;
   }
 }
 
@@ -69,21 +70,23 @@ static constexpr GameEvent kSetOrder[kGameEventCount] = {
 
 void ObjectBaseCore::EventSet() {
   for (GameEvent t : kSetOrder) EventManager::Subscribe(t, handlerFor(t));
+  mSubscribed = true;
 }
 
 void ObjectBaseCore::EventClear() {
+  mSubscribed = false;
   for (GameEvent t : kSetOrder) EventManager::Unsubscribe(t, handlerFor(t));
 }
 
 void ObjectBaseCore::AddEvent(GameEvent type, std::uintptr_t operation, std::function<void(GameEventArgs*)> fn) {
   // Operations of added handlers live above the event numbers so they never equal one of the eighteen.
-  EventHandler h{this, operation + 0x1000, std::move(fn)};
+  EventHandler h{this, operation + 0x1000, std::move(fn), nullptr};
   mAdded.push_back({type, h});
   EventManager::Subscribe(type, h);
 }
 
 void ObjectBaseCore::onDestroy() {
-  EventClear();
+  if (mSubscribed) EventClear();
   for (auto& [t, h] : mAdded) EventManager::Unsubscribe(t, h);
   mAdded.clear();
 }

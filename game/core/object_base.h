@@ -22,25 +22,28 @@ namespace game {
 
 class DamageBase;
 
+// The game events. Each comment names the main handlers (overrides of the handler of the same name).
 enum class GameEvent : std::int32_t {
-  GameInit = 0,
-  GameStart = 1,
-  PlayerControlStart = 2,
-  Flick = 3,
-  ScreenTouchStart = 4,
-  ScreenTouching = 5,
-  ScreenTouchRelease = 6,
-  ScreenTouchEnd = 7,
-  StartSetAnchor = 8,
-  SettingAnchor = 9,
-  EndAnchor = 10,
-  GameOver = 11,
-  Damage = 12,
-  Damaged = 13,
-  WaitSettingAnchor = 14,
-  HitWallEnter = 15,
-  HitWallExit = 16,
-  SwingOneLoop = 17,
+  GameInit = 0,             // no override
+  GameStart = 1,            // NomalGameManager (starts the game-start action), UserController (opens the input)
+  PlayerControlStart = 2,   // no override
+  Flick = 3,                // no override of OnFlick
+  ScreenTouchStart = 4,     // TestUserCharacter (turns it into StartSetAnchor), Rope
+  ScreenTouching = 5,       // TestUserCharacter (SettingAnchor while anchored)
+  ScreenTouchRelease = 6,   // TestUserCharacter (SettingAnchor while anchored), Rope
+  ScreenTouchEnd = 7,       // UserCharacter (releases the rope: EndAnchor)
+  StartSetAnchor = 8,       // TestUserCharacter, Rope, RopeHitObject, Bar, Life, StageObjectManager,
+                            // MapObjectManager, PlanetObject (forgets its per-anchor flags)
+  SettingAnchor = 9,        // TestUserCharacter (the swing tick), Rope, RopeHitObject
+  EndAnchor = 10,           // UserCharacter, Rope, Life
+  GameOver = 11,            // TestUserCharacter, NomalGameManager, UserController, PauseManager,
+                            // PenaltyController, StageObjectManager
+  Damage = 12,              // Life (decides whether the hit counts), RopeHitObject
+  Damaged = 13,             // UserCharacter (blinks), UserCamera, UserCamera2 (shake)
+  WaitSettingAnchor = 14,   // TestUserCharacter, Rope (nothing sends it)
+  HitWallEnter = 15,        // Rope
+  HitWallExit = 16,         // Rope
+  SwingOneLoop = 17,        // no override
 };
 constexpr int kGameEventCount = 18;
 const char* gameEventName(GameEvent e);
@@ -55,11 +58,15 @@ struct DamageEventArgs : GameEventArgs {
 };
 
 // A handler is identified by (target object, operation); two handlers are equal when both are equal.
+// It runs either `invoke` (a plain function given the identity: no heap, what the components use) or `call`
+// (any callable, for tests and one-off waits).
 struct EventHandler {
+  using Invoke = void (*)(const void* target, std::uintptr_t operation, GameEventArgs*);
   const void* target = nullptr;
   std::uintptr_t operation = 0;
   std::function<void(GameEventArgs*)> call;
-  bool empty() const { return !call; }
+  Invoke invoke = nullptr;
+  bool empty() const { return !invoke && !call; }
   bool sameAs(const EventHandler& o) const { return target == o.target && operation == o.operation; }
 };
 
@@ -110,8 +117,9 @@ class ObjectBaseCore : public eng::Component {
   void onDestroy() override;
 
  private:
-  void dispatch(GameEvent type, GameEventArgs* e);
+  static void dispatch(const void* target, std::uintptr_t operation, GameEventArgs* e);
   std::vector<std::pair<GameEvent, EventHandler>> mAdded;
+  bool mSubscribed = false;
 };
 
 template <class T>

@@ -58,8 +58,8 @@ TEST_F(Bus, DoubleSubscriptionRunsTwiceAndUnsubscribeRemovesTheLaterEntry) {
   EXPECT_EQ(log, (std::vector<std::string>{"a1", "b"}));
 }
 
-TEST_F(Bus, ChangesDuringADispatchApplyFromTheNextSend) {
-  int a = 0, late = 0;
+TEST_F(Bus, HandlersAddedDuringADispatchWaitForTheNextSendAndRemovedOnesNeverRunAgain) {
+  int a = 0, late = 0, self = 0;
   EventHandler lateH = handler(&late, 1, "late");
   EventHandler removed = handler(&a, 2, "removed");
   EventManager::Subscribe(GameEvent::GameOver, {&a, 1, [&](GameEventArgs*) {
@@ -68,11 +68,67 @@ TEST_F(Bus, ChangesDuringADispatchApplyFromTheNextSend) {
                                                   EventManager::Unsubscribe(GameEvent::GameOver, removed);
                                                 }});
   EventManager::Subscribe(GameEvent::GameOver, removed);
+  // Removes itself while it runs; its captures must stay valid until it returns.
+  std::string tag = "self";
+  EventManager::Subscribe(GameEvent::GameOver, {&self, 1, [&, tag](GameEventArgs*) {
+                                                  EventManager::Unsubscribe(GameEvent::GameOver,
+                                                                            handler(&self, 1, ""));
+                                                  log.push_back(tag);
+                                                }});
   EventManager::Send(GameEvent::GameOver);
-  EXPECT_EQ(log, (std::vector<std::string>{"first", "removed"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "self"}));
+  EXPECT_EQ(EventManager::Instance()->handlerCount(GameEvent::GameOver), 4u);  // noop, bus, first, late
   log.clear();
   EventManager::Send(GameEvent::GameOver);
-  EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));  // the second "late" came during this send
+}
+
+TEST_F(Bus, ARemovalInsideANestedSendHoldsForTheOuterDispatchToo) {
+  int a = 0, b = 0, c = 0;
+  // The nested send runs b, which removes c before the outer dispatch reaches it; a second identical entry
+  // of b stays.
+  EventManager::Subscribe(GameEvent::Damage, {&a, 1, [&](GameEventArgs*) {
+                                                log.push_back("a");
+                                                EventManager::Send(GameEvent::Damaged);
+                                              }});
+  EventManager::Subscribe(GameEvent::Damaged, {&b, 1, [&](GameEventArgs*) {
+                                                 log.push_back("b");
+                                                 EventManager::Unsubscribe(GameEvent::Damage, handler(&c, 1, ""));
+                                               }});
+  EventManager::Subscribe(GameEvent::Damage, handler(&c, 1, "c1"));
+  EventManager::Subscribe(GameEvent::Damage, handler(&c, 1, "c2"));
+  EventManager::Subscribe(GameEvent::Damage, handler(&b, 9, "after"));
+  EventManager::Send(GameEvent::Damage);
+  // Unsubscribe takes the later of two equal entries.
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c1", "after"}));
+  log.clear();
+  EventManager::Send(GameEvent::Damage);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "after"}));
+}
+
+TEST_F(Bus, ManyObjectsComingAndGoingKeepTheirOrder) {
+  // Subscriptions and removals in place, during and outside dispatches, with the lists growing past their
+  // reserve; the survivors keep subscription order.
+  std::vector<int> ids(700);
+  for (int i = 0; i < 700; ++i) {
+    ids[size_t(i)] = i;
+    EventManager::Subscribe(GameEvent::SettingAnchor, handler(&ids[size_t(i)], 1, std::to_string(i)));
+  }
+  int killer = 0;
+  EventManager::Subscribe(GameEvent::SettingAnchor, {&killer, 1, [&](GameEventArgs*) {
+                                                       for (int i = 0; i < 700; i += 2)
+                                                         EventManager::Unsubscribe(GameEvent::SettingAnchor,
+                                                                                   handler(&ids[size_t(i)], 1, ""));
+                                                     }});
+  for (int i = 1; i < 700; i += 4)
+    EventManager::Unsubscribe(GameEvent::SettingAnchor, handler(&ids[size_t(i)], 1, ""));
+  EventManager::Send(GameEvent::SettingAnchor);
+  EXPECT_EQ(log.size(), 700u - 175u);  // the odd ones removed beforehand never ran; the evens ran before killer
+  log.clear();
+  EventManager::Send(GameEvent::SettingAnchor);
+  std::vector<std::string> want;
+  for (int i = 3; i < 700; i += 4) want.push_back(std::to_string(i));
+  EXPECT_EQ(log, want);
 }
 
 TEST_F(Bus, NestedSendsCompleteBeforeTheOuterDispatchMovesOn) {
