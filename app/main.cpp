@@ -148,7 +148,9 @@ int setUpEngine(Run& run, const app::Options& opt) {
     }
   }
   run.render = e.addModule(std::move(renderer));
-  e.addModule(std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Null : eng::Audio::Output::Hardware));
+  // Nobody hears a headless run: its clips keep their lengths but are never decoded or mixed.
+  e.addModule(
+      std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Hardware));
   run.services = eng::installServices(e, opt.platform, opt.saveDir);
   return 0;
 }

@@ -6,10 +6,14 @@
 //   eng::ClipRef c = audio->loadClip("sound/se003_touch01");   // <resources>/sound/se003_touch01.wav
 //
 // AudioSource components find the module as an engine service.
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
@@ -29,7 +33,8 @@ struct AudioCore {
 class Audio final : public Module {
  public:
   enum class Output {
-    Null,      // no hardware; time advances with the frames
+    Null,      // no hardware; time advances with the frames and the voices are mixed (tests read the output)
+    Silent,    // no hardware and nothing mixed or decoded: clips have their lengths only, voices move on
     Hardware,  // SDL; falls back to null (with a log line) when no device opens
   };
   static constexpr int kSampleRate = 44100;
@@ -44,17 +49,36 @@ class Audio final : public Module {
   const std::shared_ptr<AudioCore>& core() const { return core_; }
 
   // "sound/se003_touch01" -> <resources>/sound/se003_touch01.wav, converted to the mixer's rate and cached.
-  // Missing or unreadable: nullptr and one log line per path.
+  // Missing or unreadable: nullptr and one log line per path. With the hardware output the samples are decoded
+  // on a loader thread (shortest files first) and the clip plays silently until they are in; silent output
+  // reads only the file's headers.
   ClipRef loadClip(std::string_view path);
+  // Blocks until every clip asked for so far has its samples (or failed to get them).
+  void finishLoading();
 
   void audioPhase(Engine& e) override;
   // Application pause: the hardware output goes quiet, the null device stops advancing.
   void setPaused(bool paused);
 
  private:
+  struct Job {
+    std::string file;
+    WavLayout layout;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  void loaderMain();
+
   Engine& engine_;
+  Output output_;
   std::shared_ptr<AudioCore> core_;
   std::map<std::string, ClipRef, std::less<>> clips_;
+  // The loader thread and its queue (hardware output only).
+  std::mutex jobsMutex_;
+  std::condition_variable jobsChanged_;
+  std::vector<Job> jobs_;
+  int busy_ = 0;
+  bool stopping_ = false;
+  std::thread loader_;
 };
 
 }  // namespace eng

@@ -1,12 +1,16 @@
 #include "engine/audio/audio_clip.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace eng {
+
+const std::vector<std::int16_t> AudioClip::kNone;
 
 AudioClip::AudioClip(std::vector<std::int16_t> samples, int channels, int sampleRate, std::string name)
     : samples_(std::move(samples)),
@@ -17,10 +21,34 @@ AudioClip::AudioClip(std::vector<std::int16_t> samples, int channels, int sample
   samples_.resize(size_t(frames_ * channels_));  // drop a dangling half frame
 }
 
+AudioClip::AudioClip(std::int64_t frames, int channels, int sampleRate, std::string name)
+    : ready_(false),
+      channels_(channels == 2 ? 2 : 1),
+      rate_(sampleRate),
+      frames_(frames > 0 ? frames : 0),
+      name_(std::move(name)) {}
+
+void AudioClip::fill(std::vector<std::int16_t> samples) const {
+  if (ready()) return;
+  samples.resize(size_t(frames_ * channels_));
+  samples_ = std::move(samples);
+  ready_.store(true, std::memory_order_release);
+}
+
+std::int64_t AudioClip::resampledFrames(std::int64_t frames, int fromRate, int toRate) {
+  if (toRate <= 0 || fromRate <= 0 || toRate == fromRate || frames == 0) return frames;
+  return std::int64_t(std::llround(double(frames) * toRate / fromRate));
+}
+
 std::shared_ptr<const AudioClip> AudioClip::resampled(int sampleRate) const {
+  if (!ready()) {
+    // Nothing to convert yet: the same length at the new rate, silent.
+    return std::make_shared<AudioClip>(resampledFrames(frames_, rate_, sampleRate), channels_,
+                                       sampleRate > 0 ? sampleRate : rate_, name_);
+  }
   if (sampleRate <= 0 || sampleRate == rate_ || frames_ == 0 || rate_ <= 0)
     return std::make_shared<AudioClip>(samples_, channels_, sampleRate > 0 ? sampleRate : rate_, name_);
-  const auto outFrames = std::int64_t(std::llround(double(frames_) * sampleRate / rate_));
+  const auto outFrames = resampledFrames(frames_, rate_, sampleRate);
   std::vector<std::int16_t> out(size_t(outFrames * channels_));
   const double step = double(rate_) / sampleRate;
   for (std::int64_t j = 0; j < outFrames; ++j) {
@@ -110,67 +138,152 @@ std::int16_t toInt16(const std::uint8_t* p, const Format& f) {
 
 }  // namespace
 
-ClipRef parseWav(std::span<const std::uint8_t> bytes, std::string* error, std::string name) {
-  const std::uint8_t* b = bytes.data();
-  const size_t n = bytes.size();
-  if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
-    fail(error, "not a RIFF/WAVE file");
-    return nullptr;
-  }
+namespace {
+
+// Walks the chunks through `read(offset, buffer, size)`, which returns the bytes it could read.
+template <class Read>
+bool scanWav(Read&& read, std::uint64_t n, WavLayout& out, std::string* error) {
+  std::uint8_t head[12];
+  if (n < 12 || read(0, head, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+    return fail(error, "not a RIFF/WAVE file");
   Format fmt;
-  bool haveFmt = false;
-  const std::uint8_t* data = nullptr;
-  size_t dataSize = 0;
-  size_t pos = 12;
+  bool haveFmt = false, haveData = false;
+  std::uint64_t dataOffset = 0, dataSize = 0;
+  std::uint64_t pos = 12;
   while (pos + 8 <= n) {
-    const std::uint8_t* id = b + pos;
-    const size_t size = u32(b + pos + 4);
-    const size_t avail = n - pos - 8;
-    if (std::memcmp(id, "fmt ", 4) == 0) {
-      if (size > avail) {
-        fail(error, "fmt chunk cut short");
-        return nullptr;
-      }
-      if (!readFormat(b + pos + 8, size, fmt, error)) return nullptr;
+    std::uint8_t ch[8];
+    if (read(pos, ch, 8) != 8) break;
+    const std::uint64_t size = u32(ch + 4);
+    const std::uint64_t avail = n - pos - 8;
+    if (std::memcmp(ch, "fmt ", 4) == 0) {
+      if (size > avail) return fail(error, "fmt chunk cut short");
+      std::uint8_t body[64] = {};
+      const size_t want = size_t(std::min<std::uint64_t>(size, sizeof body));
+      if (read(pos + 8, body, want) != want) return fail(error, "fmt chunk cut short");
+      if (!readFormat(body, size_t(size), fmt, error)) return false;
       haveFmt = true;
-    } else if (std::memcmp(id, "data", 4) == 0 && !data) {
-      data = b + pos + 8;
+    } else if (std::memcmp(ch, "data", 4) == 0 && !haveData) {
+      haveData = true;
+      dataOffset = pos + 8;
       dataSize = std::min(size, avail);  // a cut-off file keeps the frames it has
     }
     if (size > avail) break;
     pos += 8 + size + (size & 1);
   }
-  if (!haveFmt) {
-    fail(error, "no fmt chunk");
-    return nullptr;
-  }
-  if (!data) {
-    fail(error, "no data chunk");
-    return nullptr;
-  }
-  const size_t frames = dataSize / size_t(fmt.blockAlign);
-  const int outCh = fmt.channels >= 2 ? 2 : 1;
-  const size_t bps = size_t(fmt.bits / 8);
-  std::vector<std::int16_t> samples(frames * size_t(outCh));
-  for (size_t i = 0; i < frames; ++i) {
-    const std::uint8_t* frame = data + i * size_t(fmt.blockAlign);
-    for (int c = 0; c < outCh; ++c) samples[i * size_t(outCh) + size_t(c)] = toInt16(frame + size_t(c) * bps, fmt);
-  }
+  if (!haveFmt) return fail(error, "no fmt chunk");
+  if (!haveData) return fail(error, "no data chunk");
+  out.tag = fmt.tag;
+  out.channels = fmt.channels;
+  out.sampleRate = fmt.rate;
+  out.blockAlign = fmt.blockAlign;
+  out.bits = fmt.bits;
+  out.dataOffset = dataOffset;
+  out.dataSize = dataSize / std::uint64_t(fmt.blockAlign) * std::uint64_t(fmt.blockAlign);
   if (error) error->clear();
-  return std::make_shared<AudioClip>(std::move(samples), outCh, fmt.rate, std::move(name));
+  return true;
 }
 
-ClipRef loadWavFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    fail(error, "cannot open the file");
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::string clipName(const std::string& path) {
   std::string name = path;
   if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
   if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  return parseWav(bytes, error, std::move(name));
+  return name;
+}
+
+// Reads up to `size` bytes at `offset`; returns how many arrived.
+size_t readAt(int fd, std::uint64_t offset, void* buf, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t r = ::pread(fd, static_cast<char*>(buf) + got, size - got, off_t(offset + got));
+    if (r <= 0) break;
+    got += size_t(r);
+  }
+  return got;
+}
+
+struct File {
+  int fd = -1;
+  explicit File(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~File() {
+    if (fd >= 0) ::close(fd);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  std::uint64_t size() const {
+    struct stat st {};
+    return fd >= 0 && ::fstat(fd, &st) == 0 ? std::uint64_t(st.st_size) : 0;
+  }
+};
+
+}  // namespace
+
+std::vector<std::int16_t> convertWavData(const WavLayout& l, const std::uint8_t* data) {
+  const size_t frames = size_t(l.frames());
+  const int outCh = l.clipChannels();
+  std::vector<std::int16_t> samples(frames * size_t(outCh));
+  if (frames == 0) return samples;
+  if (l.tag == kPcm && l.bits == 16 && l.channels == outCh) {
+    std::memcpy(samples.data(), data, samples.size() * 2);  // already what we keep (little-endian targets)
+    return samples;
+  }
+  Format f;
+  f.tag = l.tag;
+  f.channels = l.channels;
+  f.rate = l.sampleRate;
+  f.blockAlign = l.blockAlign;
+  f.bits = l.bits;
+  const size_t bps = size_t(l.bits / 8);
+  for (size_t i = 0; i < frames; ++i) {
+    const std::uint8_t* frame = data + i * size_t(l.blockAlign);
+    for (int c = 0; c < outCh; ++c) samples[i * size_t(outCh) + size_t(c)] = toInt16(frame + size_t(c) * bps, f);
+  }
+  return samples;
+}
+
+ClipRef parseWav(std::span<const std::uint8_t> bytes, std::string* error, std::string name) {
+  auto read = [&](std::uint64_t off, void* buf, size_t size) -> size_t {
+    if (off >= bytes.size()) return 0;
+    const size_t k = size_t(std::min<std::uint64_t>(size, bytes.size() - off));
+    std::memcpy(buf, bytes.data() + off, k);
+    return k;
+  };
+  WavLayout l;
+  if (!scanWav(read, bytes.size(), l, error)) return nullptr;
+  return std::make_shared<AudioClip>(convertWavData(l, bytes.data() + l.dataOffset), l.clipChannels(), l.sampleRate,
+                                     std::move(name));
+}
+
+bool readWavLayout(const std::string& path, WavLayout& out, std::string* error) {
+  File f(path);
+  if (f.fd < 0) return fail(error, "cannot open the file");
+  auto read = [&](std::uint64_t off, void* buf, size_t size) { return readAt(f.fd, off, buf, size); };
+  return scanWav(read, f.size(), out, error);
+}
+
+bool readWavSamples(const std::string& path, const WavLayout& layout, std::vector<std::int16_t>& out) {
+  File f(path);
+  if (f.fd < 0) return false;
+  std::vector<std::uint8_t> data(size_t(layout.dataSize));
+  if (readAt(f.fd, layout.dataOffset, data.data(), data.size()) != data.size()) return false;
+  out = convertWavData(layout, data.data());
+  return true;
+}
+
+std::shared_ptr<const AudioClip> pendingWavClip(const std::string& path, const WavLayout& l, int sampleRate) {
+  return std::make_shared<AudioClip>(AudioClip::resampledFrames(l.frames(), l.sampleRate, sampleRate),
+                                     l.clipChannels(), sampleRate, clipName(path));
+}
+
+ClipRef loadWavFile(const std::string& path, std::string* error) {
+  File f(path);
+  if (f.fd < 0) {
+    fail(error, "cannot open the file");
+    return nullptr;
+  }
+  // One read of the whole file.
+  std::vector<std::uint8_t> bytes(size_t(f.size()));
+  bytes.resize(readAt(f.fd, 0, bytes.data(), bytes.size()));
+  return parseWav(bytes, error, clipName(path));
 }
 
 std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {

@@ -4,6 +4,11 @@
 // Clips are immutable once built and shared (ClipRef) by every voice that plays them, so a clip can be
 // released by the game while the mixer still plays it. 16-bit keeps the music loops at a quarter of the size
 // of stereo float; the mixer converts on the fly.
+//
+// A clip may know its length before its samples: the loader decodes long files on another thread (and a
+// silent run never decodes at all). Until the samples are ready the mixer plays such a clip as silence while
+// its voices move on as usual.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,25 +21,37 @@ class AudioClip {
  public:
   // `samples` holds frames * channels values, channel-interleaved. channels is 1 or 2.
   AudioClip(std::vector<std::int16_t> samples, int channels, int sampleRate, std::string name = {});
+  // Length and format only; samples() stays empty until fill().
+  AudioClip(std::int64_t frames, int channels, int sampleRate, std::string name = {});
 
   int channels() const { return channels_; }
   int sampleRate() const { return rate_; }
   std::int64_t frames() const { return frames_; }
   // Seconds.
   float length() const { return rate_ > 0 ? float(double(frames_) / rate_) : 0.f; }
-  const std::vector<std::int16_t>& samples() const { return samples_; }
-  // Sample of one channel at one frame; a mono clip answers the same for both channels.
+  // Whether the samples are there (from any thread).
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // Empty while not ready.
+  const std::vector<std::int16_t>& samples() const { return ready() ? samples_ : kNone; }
+  // Sample of one channel at one frame; a mono clip answers the same for both channels; 0 while not ready.
   std::int16_t at(std::int64_t frame, int channel) const {
-    return samples_[size_t(frame * channels_ + (channels_ == 2 ? channel : 0))];
+    return ready() ? samples_[size_t(frame * channels_ + (channels_ == 2 ? channel : 0))] : std::int16_t(0);
   }
+  // Hands the samples of a clip built without them (once, from the loader); a wrong count is cut or padded
+  // with silence so the length stays what was announced.
+  void fill(std::vector<std::int16_t> samples) const;
   const std::string& name() const { return name_; }
 
   // The same sound at another sample rate (linear interpolation; good enough for effects, and the generated
   // files already use the mixer's rate).
   std::shared_ptr<const AudioClip> resampled(int sampleRate) const;
+  // Frames after resampling `frames` from one rate to another, as resampled() makes them.
+  static std::int64_t resampledFrames(std::int64_t frames, int fromRate, int toRate);
 
  private:
-  std::vector<std::int16_t> samples_;
+  static const std::vector<std::int16_t> kNone;
+  mutable std::vector<std::int16_t> samples_;
+  mutable std::atomic<bool> ready_{true};
   int channels_;
   int rate_;
   std::int64_t frames_;
@@ -46,7 +63,28 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 // RIFF/WAVE reader: PCM 8/16/24/32 bit and IEEE float 32/64 bit, plain or WAVE_FORMAT_EXTENSIBLE, any chunk
 // order, odd chunks padded. More than two channels keep the first two. On failure: nullptr, and *error says why.
 ClipRef parseWav(std::span<const std::uint8_t> bytes, std::string* error = nullptr, std::string name = {});
+// Reads the whole file at once.
 ClipRef loadWavFile(const std::string& path, std::string* error = nullptr);
+
+// Where a WAV file's samples are and what they are, read from its chunk headers only.
+struct WavLayout {
+  std::uint16_t tag = 0;  // 1 integer PCM, 3 float
+  int channels = 0;
+  int sampleRate = 0;
+  int blockAlign = 0;
+  int bits = 0;
+  std::uint64_t dataOffset = 0;
+  std::uint64_t dataSize = 0;  // whole frames' worth, cut to what the file holds
+  std::int64_t frames() const { return blockAlign > 0 ? std::int64_t(dataSize / std::uint64_t(blockAlign)) : 0; }
+  int clipChannels() const { return channels >= 2 ? 2 : 1; }
+};
+bool readWavLayout(const std::string& path, WavLayout& out, std::string* error = nullptr);
+// The clip's samples from the data chunk's bytes (dataSize of them), at the file's rate.
+std::vector<std::int16_t> convertWavData(const WavLayout& layout, const std::uint8_t* data);
+// A clip of the file's length at `sampleRate`, named like loadWavFile names it, without samples.
+std::shared_ptr<const AudioClip> pendingWavClip(const std::string& path, const WavLayout& layout, int sampleRate);
+// Reads and converts the data chunk of a file already scanned; false on a read error.
+bool readWavSamples(const std::string& path, const WavLayout& layout, std::vector<std::int16_t>& out);
 
 // 16-bit PCM WAV bytes of a clip (tests and tools).
 std::vector<std::uint8_t> encodeWav(const AudioClip& clip);

@@ -96,6 +96,7 @@ std::int64_t Mixer::delay(VoiceId id) const {
 
 void Mixer::run(Voice& v, float* out, std::size_t frames) {
   const AudioClip& clip = *v.clip;
+  if (!clip.ready()) out = nullptr;  // still being decoded (or never, in a silent run): moves on unheard
   const std::int64_t n = clip.frames();
   const std::int16_t* src = clip.samples().data();
   const bool stereo = clip.channels() == 2;
