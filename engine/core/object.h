@@ -227,6 +227,18 @@ class GameObject : public Object {
     collectInChildren<T>(out, includeInactive);
     return out;
   }
+  // Whether pred(T&) holds for a component of this object or a descendant, in getComponentsInChildren order,
+  // without building the list.
+  template <class T, class F> bool anyComponentInChildren(F&& pred, bool includeInactive = false) const {
+    if (isDestroying()) return false;
+    if (!includeInactive && !activeInHierarchy() && !template_) return false;
+    for (auto& c : components_)
+      if (!c->isDestroying())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return true;
+    for (auto* ch : children_)
+      if (ch->anyComponentInChildren<T>(pred, includeInactive)) return true;
+    return false;
+  }
   template <class T> T* getComponentInParent() const {
     for (const GameObject* o = this; o; o = o->parent_)
       if (auto* t = o->getComponent<T>()) return t;

@@ -92,8 +92,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   std::uint64_t nextId = 1;
   unsigned long long rbEpoch = 1;  // bumped when a rigid body registers or leaves
   b2Body* ground = nullptr;        // anchor of joints without a connected body
-  std::unordered_map<b2Contact*, Touch> touching;  // Box2D's touching pairs, kept by the listener
-  std::map<PairKey, Touch> delivered;              // pairs as the callbacks last saw them
+  // Kept in vectors reused from step to step, so a steady step allocates nothing.
+  std::vector<Touch> touching;   // Box2D's touching pairs, kept by the listener (one entry per contact)
+  std::vector<Touch> delivered;  // pairs as the callbacks last saw them, sorted by key
+  std::vector<Touch> current;    // scratch of deliver(): this step's pairs
+  std::vector<Event> events;     // scratch of deliver(): what the callbacks hear
   std::vector<b2Joint*> deadJoints;
   std::vector<b2Fixture*> deadFixtures;
   std::vector<b2Body*> deadBodies;
@@ -117,9 +120,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
       t.hasPoint = true;
     }
     t.contact = c;
-    touching[c] = std::move(t);
+    for (Touch& old : touching)
+      if (old.contact == c) {
+        old = std::move(t);
+        return;
+      }
+    touching.push_back(std::move(t));
   }
-  void EndContact(b2Contact* c) override { touching.erase(c); }
+  void EndContact(b2Contact* c) override {
+    for (size_t i = 0; i < touching.size(); ++i)
+      if (touching[i].contact == c) {
+        touching[i] = std::move(touching.back());
+        touching.pop_back();
+        return;
+      }
+  }
   void SayGoodbye(b2Joint* j) override {
     auto* dj = reinterpret_cast<DistanceJoint2D*>(j->GetUserData().pointer);
     if (dj && dj->state_.joint == j) dj->state_.joint = nullptr;
@@ -254,14 +269,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
     if (c.state_.world != &self) return;
     std::vector<Event> ends;
     const std::uint64_t id = c.state_.id;
-    for (auto it = delivered.begin(); it != delivered.end();) {
-      if (it->first.a == id || it->first.b == id) {
-        ends.push_back({EventKind::End, it->second});
-        it = delivered.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    std::erase_if(delivered, [&](const Touch& t) {
+      if (t.key.a != id && t.key.b != id) return false;
+      ends.push_back({EventKind::End, t});
+      return true;
+    });
     if (c.state_.fixture && c.state_.fixture->GetBody() != c.state_.ownBody) destroyFixture(c.state_.fixture);
     destroyBody(c.state_.ownBody);
     c.state_ = {};
@@ -570,7 +582,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
 
   struct OverlapQuery : b2QueryCallback {
     b2Fixture* f = nullptr;
-    std::map<PairKey, Touch>* out = nullptr;
+    std::vector<Touch>* out = nullptr;
     bool ReportFixture(b2Fixture* g) override {
       b2Body* fb = f->GetBody();
       b2Body* gb = g->GetBody();
@@ -581,15 +593,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
       Collider2D* d = colliderOf(g);
       if (!d || !takesPart(d, d->state_.id)) return true;
       if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, fb->GetTransform(), gb->GetTransform())) return true;
-      Touch t = makeTouch(colliderOf(f), d, true);
-      out->emplace(t.key, std::move(t));
+      out->push_back(makeTouch(colliderOf(f), d, true));
       return true;
     }
   };
 
   // Box2D makes no contacts between two non-dynamic bodies: trigger overlaps of kinematic bodies against
   // static and kinematic ones are ours to find.
-  void findKinematicOverlaps(std::map<PairKey, Touch>& out) {
+  void findKinematicOverlaps(std::vector<Touch>& out) {
     OverlapQuery q;
     q.out = &out;
     for (auto* rb : bodies) {
@@ -618,11 +629,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   template <class F>
   static void forEachComponent(GameObject& obj, F&& f) {
     if (obj.isDestroying() || !obj.activeInHierarchy()) return;
-    // Snapshot: components added by a handler wait for the next callback.
-    std::vector<Ref<Component>> comps;
-    comps.reserve(obj.components().size());
-    for (auto& c : obj.components()) comps.emplace_back(c.get());
-    for (auto& r : comps) {
+    // Snapshot: components added by a handler wait for the next callback. On the stack for the usual few.
+    constexpr size_t kInline = 12;
+    const size_t n = obj.components().size();
+    Ref<Component> inlineComps[kInline];
+    std::vector<Ref<Component>> more;
+    Ref<Component>* comps = inlineComps;
+    if (n > kInline) {
+      more.resize(n);
+      comps = more.data();
+    }
+    for (size_t i = 0; i < n; ++i) comps[i].reset(obj.components()[i].get());
+    for (size_t i = 0; i < n; ++i) {
+      Ref<Component>& r = comps[i];
       if (obj.isDestroying() || !obj.activeInHierarchy()) return;
       Component* c = r.get();
       if (!c || c->isDestroying() || !c->created()) continue;
@@ -676,32 +695,43 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   }
 
   void deliver() {
-    std::map<PairKey, Touch> current;
-    for (auto& [contact, t] : touching)
-      if (takesPart(t.a.get(), t.key.a) && takesPart(t.b.get(), t.key.b)) current.emplace(t.key, t);
+    current.clear();
+    for (const Touch& t : touching)
+      if (takesPart(t.a.get(), t.key.a) && takesPart(t.b.get(), t.key.b)) current.push_back(t);
     findKinematicOverlaps(current);
+    // One entry per pair, the first found winning.
+    const auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
+    std::stable_sort(current.begin(), current.end(), byKey);
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                  current.end());
 
-    std::vector<Event> events;
+    // Events are dispatched from a local list: a handler may end pairs, which dispatches again.
+    std::vector<Event> evs;
+    evs.swap(events);
+    evs.clear();
     auto p = delivered.begin();
     auto q = current.begin();
     while (p != delivered.end() || q != current.end()) {
-      if (q == current.end() || (p != delivered.end() && p->first < q->first)) {
-        events.push_back({EventKind::End, p->second});
+      if (q == current.end() || (p != delivered.end() && p->key < q->key)) {
+        evs.push_back({EventKind::End, *p});
         ++p;
-      } else if (p == delivered.end() || q->first < p->first) {
-        events.push_back({q->first.trigger ? EventKind::Stay : EventKind::Begin, q->second});
+      } else if (p == delivered.end() || q->key < p->key) {
+        evs.push_back({q->key.trigger ? EventKind::Stay : EventKind::Begin, *q});
         ++q;
       } else {
-        Touch t = q->second;
+        Touch t = *q;
         if (!t.key.trigger) refreshPoint(t);
-        events.push_back({EventKind::Stay, std::move(t)});
+        evs.push_back({EventKind::Stay, std::move(t)});
         ++p;
         ++q;
       }
     }
-    for (auto& [k, t] : current) t.contact = nullptr;
+    for (Touch& t : current) t.contact = nullptr;
     delivered.swap(current);
-    dispatch(events);
+    dispatch(evs);
+    evs.clear();  // drop the references now; keep the room
+    if (events.capacity() < evs.capacity()) events.swap(evs);
     prune();
   }
 
@@ -709,14 +739,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   void prune() {
     for (int round = 0; round < 16; ++round) {
       std::vector<Event> ends;
-      for (auto it = delivered.begin(); it != delivered.end();) {
-        if (takesPart(it->second.a.get(), it->first.a) && takesPart(it->second.b.get(), it->first.b)) {
-          ++it;
-          continue;
-        }
-        ends.push_back({EventKind::End, it->second});
-        it = delivered.erase(it);
-      }
+      std::erase_if(delivered, [&](const Touch& t) {
+        if (takesPart(t.a.get(), t.key.a) && takesPart(t.b.get(), t.key.b)) return false;
+        ends.push_back({EventKind::End, t});
+        return true;
+      });
       if (ends.empty()) return;
       dispatch(ends);
     }

@@ -12,9 +12,7 @@ namespace game {
 bool AnyPlanetChangesRainbowThisLoop(eng::Engine& e) {
   eng::GameObject* root = e.findWithTag("MapRoot");
   if (!root) return false;
-  for (PlanetObject* p : root->getComponentsInChildren<PlanetObject>())
-    if (p->IsChangeRainbowThisLoop) return true;
-  return false;
+  return root->anyComponentInChildren<PlanetObject>([](const PlanetObject& p) { return p.IsChangeRainbowThisLoop; });
 }
 
 DamageBase* DamageBaseOn(eng::GameObject* o) {
