@@ -48,6 +48,21 @@ TEST(Autoplay, ThreeMinutesOfPlayMakeCombosAndTheReportSaysHowFarTheRunGot) {
   EXPECT_GT(play["playFrames"].get<long long>(), 2 * 3600);
 }
 
+TEST(Autoplay, AtTheGameOverItPaysForTheContinueAndPlaysOnUntilTheNextOne) {
+  SaveDir dir;
+  // This seed's first game over comes after about 14.5 minutes, with coins enough for the continue.
+  const auto run = runGame(dir, 16 * 3600, {}, {"--autoplay", "--seed", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto& play = run.report["game"]["play"];
+  ASSERT_GE(play["firstGameOverFrame"].get<long long>(), 0) << "the run met its first game over";
+  EXPECT_EQ(play["continues"], 1);
+  EXPECT_EQ(run.report["store"]["ContinueCount"], 1);
+  EXPECT_EQ(run.count("GameOver"), 2) << "one continue per run; the second game over ends it";
+  EXPECT_GT(play["gameOverFrame"].get<long long>(), play["firstGameOverFrame"].get<long long>() + 300)
+      << "it played on after the continue";
+  EXPECT_LT(run.report["game"]["coins"].get<long long>(), 307) << "paid with coins";
+}
+
 TEST(Autoplay, SameSeedGivesTheSameRunAndADifferentSeedAnother) {
   SaveDir a, b, c;
   const auto one = runGame(a, 1500, {}, {"--autoplay", "--seed", "5"});

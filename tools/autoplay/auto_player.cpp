@@ -16,8 +16,47 @@ AutoPlayer::AutoPlayer(eng::Engine& e, PlannerTuning t) : e_(e), planner_(t) {
   planner_.note = [](const std::string& s) { eng::log::info("autoplay " + s); };
 }
 
+bool AutoPlayer::offerTap(const FieldView& v, eng::PointerSample& out) {
+  if (tapUntil_ >= v.frame) {
+    out = {true, tapAt_};
+    return true;
+  }
+  if (!v.valid || v.inputOpen || v.lives > 0) {
+    offerSeen_ = -1;
+    return false;
+  }
+  eng::GameObject* menu = e_.find("ContinueMenu");
+  const eng::Camera* cam = eng::Camera::main(e_);
+  if (!menu || !cam) {
+    offerSeen_ = -1;
+    return false;
+  }
+  if (offerSeen_ < 0) offerSeen_ = v.frame;
+  // A moment to read the offer (the buttons open after a short guard), and one tap at a time.
+  if (v.frame - offerSeen_ < 45 || v.frame < nextTap_) return false;
+  // The coin buttons of the three prices share a name; only the one for this price is shown.
+  for (const char* name : {"Coin_Button_on", "Ads_Button_on"})
+    for (eng::GameObject* b : menu->children()) {
+      if (b->name() != name || !b->activeInHierarchy()) continue;
+      const eng::Vec2 px = cam->worldToScreen(b->position());
+      tapAt_ = {std::round(px.x), std::round(px.y)};
+      tapUntil_ = v.frame + 2;
+      nextTap_ = v.frame + 120;
+      if (planner_.note) planner_.note(std::string("continue with ") + name);
+      out = {true, tapAt_};
+      return true;
+    }
+  return false;
+}
+
 eng::PointerSample AutoPlayer::sample(long long) {
-  const Touch t = planner_.step(reader_.read(e_));
+  const FieldView& v = reader_.read(e_);
+  eng::PointerSample tap;
+  if (offerTap(v, tap)) {
+    last_ = tap;
+    return last_;
+  }
+  const Touch t = planner_.step(v);
   if (const eng::Camera* cam = eng::Camera::main(e_)) {
     // Only the press frame's position matters; while held the finger stays where it went down.
     // A finger lands on a whole pixel; that is also what a recording of the run keeps, so a replay matches.
