@@ -1,5 +1,7 @@
 #pragma once
-// The 2D physics world: Box2D 2.4 under the engine's objects.
+// The 2D physics world: Box2D 2.4 under the engine's objects. Its parts, one file each: the world step and sync
+// (physics_world.cpp), contact tracking and delivery (physics_contacts.cpp), bodies, colliders and joints
+// (physics_bodies.cpp, physics_colliders.cpp, physics_joints.cpp); physics_world_impl.h holds what they share.
 //
 // Each frame (phase 3), in this order:
 //  1. carry edits to Box2D: bodies and colliders come and go with their components' enable state, transforms

@@ -5,25 +5,12 @@
 #include <vector>
 
 #include "engine/core/camera.h"
+#include "engine/core/component_walk.h"
 
 namespace eng {
 namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-template <class F>
-void forEachComponent(GameObject& obj, F&& f) {
-  if (obj.isDestroying() || !obj.activeInHierarchy()) return;
-  std::vector<Ref<Component>> comps;
-  comps.reserve(obj.components().size());
-  for (auto& c : obj.components()) comps.emplace_back(c.get());
-  for (auto& r : comps) {
-    if (obj.isDestroying() || !obj.activeInHierarchy()) return;
-    Component* c = r.get();
-    if (!c || c->isDestroying() || !c->created()) continue;
-    f(*c);
-  }
-}
 
 }  // namespace
 
