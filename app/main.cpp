@@ -28,7 +28,18 @@
 #include "game/core/game_trace.h"
 #include "tools/autoplay/auto_player.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web_platform.h"
+#endif
+
 namespace {
+
+// The web build mixes at the rate of its packed sound files, so nothing is resampled at load.
+#ifdef RS_AUDIO_RATE
+constexpr int kMixRate = RS_AUDIO_RATE;
+#else
+constexpr int kMixRate = eng::Audio::kSampleRate;
+#endif
 
 // Replays a recorded script and/or records what the live source gives.
 class ScriptedPointer final : public eng::PointerSource {
@@ -128,6 +139,9 @@ int setUpEngine(Run& run, const app::Options& opt) {
   } else {
     e.setClock(std::make_unique<eng::RealClock>());
   }
+#ifdef __EMSCRIPTEN__
+  app::web::watchSaveCommits();
+#endif
   e.setStore(eng::SqliteStore::open(eng::defaultSavePath(opt.saveDir)));
 
   e.addModule(std::make_unique<eng::PhysicsWorld>());
@@ -149,8 +163,8 @@ int setUpEngine(Run& run, const app::Options& opt) {
   }
   run.render = e.addModule(std::move(renderer));
   // Nobody hears a headless run: its clips keep their lengths but are never decoded or mixed.
-  e.addModule(
-      std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Hardware));
+  e.addModule(std::make_unique<eng::Audio>(
+      e, opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Hardware, kMixRate));
   run.services = eng::installServices(e, opt.platform, opt.saveDir);
   return 0;
 }
@@ -214,23 +228,28 @@ void handleEvent(Run& run, app::FrameLoop& loop, const SDL_Event& ev) {
   }
 }
 
+// One displayed frame of a window: its events, then the steps the real time since `last` calls for.
+// Returns the number of steps run.
+int windowFrame(Run& run, app::FrameLoop& loop, Uint64& last) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) handleEvent(run, loop, ev);
+  if (!loop.running()) return 0;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double elapsed = double(now - last) / double(SDL_GetPerformanceFrequency());
+  last = now;
+  return loop.iterate(elapsed);
+}
+
 // The real clock feeds the loop; a screenshot frame draws even in the middle of a catch-up.
 void runWindow(Run& run, app::FrameLoop& loop, const Screenshots& shots) {
   loop.drawStep = [&shots](long long frame, bool last) { return last || shots.isShot(frame); };
-  const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   while (loop.running()) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) handleEvent(run, loop, ev);
-    if (!loop.running()) break;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = double(now - last) / double(freq);
-    last = now;
-    if (loop.iterate(elapsed) == 0) SDL_Delay(1);
+    if (windowFrame(run, loop, last) == 0 && loop.running()) SDL_Delay(1);
   }
 }
 
-void printReport(Run& run, const app::Options& opt) {
+nlohmann::json reportJson(Run& run, const app::Options& opt) {
   nlohmann::json rep;
   rep["frames"] = run.e.time().frameCount;
   rep["seed"] = opt.seed;
@@ -239,11 +258,11 @@ void printReport(Run& run, const app::Options& opt) {
   content::fillReport(run.e, game);
   rep["game"] = game;
   rep["store"] = storeJson(run.e.store());
-  std::cout << rep.dump(2) << std::endl;
+  return rep;
 }
 
-int play(const app::Options& opt) {
-  Run run;
+// Engine, pointer, trace and the first scene; returns an exit code, 0 when the run can start.
+int setUpRun(Run& run, const app::Options& opt) {
   if (int rc = setUpEngine(run, opt)) return rc;
   if (int rc = setUpPointer(run, opt)) return rc;
   run.trace = std::make_unique<game::GameTrace>(run.e);
@@ -254,6 +273,47 @@ int play(const app::Options& opt) {
   content::registerAll(run.e);
   content::registerDemoScene(run.e);
   run.e.loadScene(opt.demo ? content::kDemoScene : content::kBootScene);
+  return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls windowFrame() once per animation frame. It unwinds main() when it takes the loop over, so
+// everything the frames use lives on the heap for the page's lifetime.
+int playInBrowser(const app::Options& given) {
+  struct Page {
+    app::Options opt;
+    Run run;
+    std::unique_ptr<app::FrameLoop> loop;
+    Uint64 last = 0;
+  };
+  auto* page = new Page;
+  page->opt = given;
+  if (page->opt.saveDir.empty()) page->opt.saveDir = app::web::kSaveDir;
+  if (int rc = setUpRun(page->run, page->opt)) return rc;
+  page->loop = std::make_unique<app::FrameLoop>(page->run.e, page->run.render);
+  // The tab going to the background is the browser's version of the phone app's: no frames come after it, so
+  // the pause and its save happen inside the event, and the save folder is stored at once.
+  app::web::onVisibility([page](bool hidden) {
+    SDL_Event ev{};
+    ev.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    handleEvent(page->run, *page->loop, ev);
+    if (hidden) app::web::flushSaves();
+  });
+  app::web::setReport([page] { return reportJson(page->run, page->opt).dump(); });
+  page->last = SDL_GetPerformanceCounter();
+  app::web::runFrameLoop([page] {
+    windowFrame(page->run, *page->loop, page->last);
+    return page->loop->running();
+  });
+}
+#endif
+
+int play(const app::Options& opt) {
+#ifdef __EMSCRIPTEN__
+  if (!opt.headless) return playInBrowser(opt);
+#endif
+  Run run;
+  if (int rc = setUpRun(run, opt)) return rc;
 
   Screenshots shots(opt.screenshots);
   app::FrameLoop loop(run.e, run.render);
@@ -268,7 +328,7 @@ int play(const app::Options& opt) {
   shots.reportMissed(run.e.time().frameCount);
   if (!opt.recordFile.empty() && !run.recording.save(opt.recordFile))
     std::fprintf(stderr, "ropeswing: cannot write --record file %s\n", opt.recordFile.c_str());
-  if (opt.report) printReport(run, opt);
+  if (opt.report) std::cout << reportJson(run, opt).dump(2) << std::endl;
   return 0;
 }
 

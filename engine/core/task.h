@@ -10,11 +10,12 @@
 // A task belongs to the component that started it: it is destroyed (never resumed again, its locals unwound)
 // when that component's object is deactivated or destroyed. Across a co_await hold only Refs and check them
 // again after resuming.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "engine/core/coroutine.h"
 
 namespace eng {
 
@@ -50,7 +51,7 @@ enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, EndOf
 class Task {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct Awaiter {
     bool ready = false;
@@ -62,8 +63,8 @@ class Task {
   struct promise_type {
     TaskRecord* record = nullptr;  // set by the scheduler before the first resume
     Task get_return_object() { return Task(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { throw; }
 

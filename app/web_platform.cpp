@@ -1,0 +1,96 @@
+#include "app/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace app::web {
+namespace {
+
+bool gCommitted = true;  // the store's first open may have moved a damaged file aside: copy once at start
+sqlite3_vfs gWatch;
+int (*gBaseDelete)(sqlite3_vfs*, const char*, int) = nullptr;
+std::function<void(bool)> gOnHidden;
+std::function<std::string()> gReport;
+std::function<bool()> gFrame;
+
+int deleteAndNote(sqlite3_vfs* vfs, const char* path, int syncDir) {
+  gCommitted = true;
+  return gBaseDelete(vfs, path, syncDir);
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* ev, void*) {
+  if (gOnHidden) gOnHidden(ev->hidden != 0);
+  return EM_FALSE;
+}
+
+void frameStep() {
+  if (!gFrame()) emscripten_cancel_main_loop();
+  flushSavesIfCommitted();
+}
+
+}  // namespace
+
+// clang-format off
+EM_JS(void, syncSaveFolder, (), {
+  // Module.rsSaves counts finished copies (the browser test waits on it before reloading).
+  if (Module.rsSyncing) { Module.rsSyncAgain = true; return; }
+  Module.rsSyncing = true;
+  const done = function(err) {
+    if (err) console.warn('save folder: cannot store it in IndexedDB (' + err + ')');
+    if (Module.rsSyncAgain) { Module.rsSyncAgain = false; FS.syncfs(false, done); return; }
+    Module.rsSyncing = false;
+    Module.rsSaves = (Module.rsSaves || 0) + 1;
+  };
+  FS.syncfs(false, done);
+});
+// clang-format on
+
+void watchSaveCommits() {
+  sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+  if (!base || gBaseDelete) return;
+  gWatch = *base;
+  gWatch.zName = "rs-watch";
+  gBaseDelete = base->xDelete;
+  gWatch.xDelete = &deleteAndNote;
+  sqlite3_vfs_register(&gWatch, 1);
+}
+
+void flushSaves() {
+  gCommitted = false;
+  syncSaveFolder();
+}
+
+void flushSavesIfCommitted() {
+  if (gCommitted) flushSaves();
+}
+
+void onVisibility(std::function<void(bool)> onHidden) {
+  gOnHidden = std::move(onHidden);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &visibilityChanged);
+}
+
+void setReport(std::function<std::string()> report) { gReport = std::move(report); }
+
+void runFrameLoop(std::function<bool()> frame) {
+  gFrame = std::move(frame);
+  // 0 frames per second: one call per animation frame, at the display's rate.
+  emscripten_set_main_loop(&frameStep, 0, EM_TRUE);
+  std::abort();  // not reached: the loop above unwinds main() and the browser takes over
+}
+
+}  // namespace app::web
+
+// The page (and its test) read the game's state through this: a JSON text; free it with rs_free().
+extern "C" EMSCRIPTEN_KEEPALIVE char* rs_report() {
+  const std::string text = app::web::gReport ? app::web::gReport() : std::string("{}");
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rs_free(char* p) { std::free(p); }
