@@ -23,8 +23,10 @@ if(NOT TARGET SDL2_image::SDL2_image)
   set_target_properties(SDL2_image::SDL2_image PROPERTIES INTERFACE_LINK_LIBRARIES SDL2_image::SDL2_image-static)
 endif()
 
-# The data loaders catch the JSON parser's exceptions; the experimental coroutine header warns on use.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# The data loaders catch the JSON parser's exceptions; the experimental coroutine header warns on use; the
+# compatibility header fills in what this libc++ lacks.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine
+  "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/libcxx_compat.h")
 add_link_options(-fexceptions)
 include(${CMAKE_CURRENT_LIST_DIR}/sample_rate.cmake)
 
