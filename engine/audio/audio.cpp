@@ -4,6 +4,16 @@
 
 namespace eng {
 
+namespace {
+// A browser page without threads reads its clips at once; its files are packed at the mixer's rate, so that is a
+// plain copy.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kNoLoaderThread = true;
+#else
+constexpr bool kNoLoaderThread = false;
+#endif
+}  // namespace
+
 Audio::Audio(Engine& e, Output out, int sampleRate)
     : engine_(e), output_(out), core_(std::make_shared<AudioCore>(sampleRate)) {
   if (out == Output::Hardware) {
@@ -73,7 +83,7 @@ ClipRef Audio::loadClip(std::string_view path) {
   const std::string file = engine_.resources().findFile(path, ".wav");  // logs when missing
   if (!file.empty()) {
     std::string error;
-    if (output_ == Output::Null) {
+    if (output_ == Output::Null || (kNoLoaderThread && output_ == Output::Hardware)) {
       // Mixed and inspected at once: decode now.
       clip = loadWavFile(file, &error);
       if (clip && clip->sampleRate() != mixer().sampleRate()) clip = clip->resampled(mixer().sampleRate());

@@ -23,10 +23,10 @@ if(NOT TARGET SDL2_image::SDL2_image)
   set_target_properties(SDL2_image::SDL2_image PROPERTIES INTERFACE_LINK_LIBRARIES SDL2_image::SDL2_image-static)
 endif()
 
-# The data loaders catch the JSON parser's exceptions; the experimental coroutine header warns on use; the
-# compatibility header fills in what this libc++ lacks.
+# The data loaders catch the JSON parser's exceptions; the experimental coroutine header warns on use. What this
+# libc++ lacks comes from compat/ (whole headers) and libcxx_compat.h (pieces of existing ones).
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine
-  "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/libcxx_compat.h")
+  "SHELL:-isystem ${CMAKE_CURRENT_LIST_DIR}/compat" "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/libcxx_compat.h")
 add_link_options(-fexceptions)
 include(${CMAKE_CURRENT_LIST_DIR}/sample_rate.cmake)
 
