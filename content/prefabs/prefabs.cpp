@@ -8,6 +8,7 @@ void registerPrefabs(eng::Engine& e) {
   registerFieldPrefabs(e);
   registerResultPrefabs(e);
   registerStagePrefabs(e);
+  registerMenuPrefabs(e);
 }
 
 }  // namespace content

@@ -15,6 +15,7 @@ constexpr int kBootScene = 100;  // holds only Dummy, which loads the game scene
 // Layers: the main camera draws the world, the UI camera draws the UI layer on top.
 constexpr int kLayerDefault = 0;
 constexpr int kLayerUI = 5;
+constexpr int kLayerMenu = 6;  // menu panels, drawn by the menu camera above everything
 
 // Registers every scene and template of the game with the engine.
 void registerAll(eng::Engine& e);
@@ -37,5 +38,6 @@ void registerFieldPrefabs(eng::Engine& e);  // planets, meteors, coins, stars, p
 void registerResultPrefabs(eng::Engine& e);  // the end-of-run panel
 inline constexpr const char* kResultMenuPath = "prefab/Menu/ResultMenu";
 void registerStagePrefabs(eng::Engine& e);  // the stage folders and the stage titles
+void registerMenuPrefabs(eng::Engine& e);   // the menu panels (content/prefabs/menu_paths.h)
 
 }  // namespace content

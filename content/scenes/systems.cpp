@@ -59,7 +59,7 @@ void buildCameras(eng::Engine& e) {
   auto* cam = main->addComponent<eng::Camera>();
   cam->clearColor = true;
   cam->background = eng::Color::rgba8(10, 12, 40);
-  cam->cullingMask = ~(1u << kLayerUI);
+  cam->cullingMask = ~((1u << kLayerUI) | (1u << kLayerMenu));
   cam->depth = 0;
 
   eng::GameObject* ui = e.createObject("UICamera");

@@ -4,7 +4,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/anim/move_object.h"
-#include "game/menu/menu_controller.h"
 #include "game/stage/map_bg_object.h"
 
 namespace game {
@@ -12,6 +11,7 @@ namespace game {
 void BGController::onSingletonCreate() {
   eng::Engine& e = engine();
   BeforeMenuObject = {};
+  LendBeforeMenuStack(&BeforeMenuObject);
   MapBGBackList.clear();
   MapBGMiddleList.clear();
   MapBGFrontList.clear();
@@ -29,6 +29,11 @@ void BGController::onSingletonCreate() {
   }
   mStarObjectPrefab = e.resources().loadTemplate("prefab/common/ClearStar");
   mRainbowObjectPrefab = e.resources().loadTemplate("prefab/common/Rainbow");
+}
+
+void BGController::onDestroy() {
+  ReturnBeforeMenuStack(&BeforeMenuObject);
+  MySingletonObjectBase<BGController>::onDestroy();
 }
 
 void BGController::IsStartBGMove(bool start) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/task.h"
+#include "game/core/menu_stack.h"
 #include "game/core/object_base.h"
 
 namespace eng {
@@ -31,7 +32,7 @@ class BGController : public MySingletonObjectBase<BGController> {
   bool mIsStartBGMove = false;
   eng::Ref<eng::GameObject> mStarObjectPrefab;     // "prefab/common/ClearStar"
   eng::Ref<eng::GameObject> mRainbowObjectPrefab;  // "prefab/common/Rainbow"
-  std::stack<eng::Ref<MenuController>> BeforeMenuObject;
+  MenuStack BeforeMenuObject;  // lent to the menu navigation (game/core/menu_stack.h)
 
   // Switches to the background set named folderId (a child of the "MapBGRoot" object).
   void ChangeBG(const std::string& folderId);
@@ -41,6 +42,7 @@ class BGController : public MySingletonObjectBase<BGController> {
   eng::Task FadeObject(eng::Ref<eng::GameObject> obj, float from, float to, float time);
 
   void onSingletonCreate() override;
+  void onDestroy() override;
 };
 
 }  // namespace game

@@ -47,6 +47,7 @@ ArtList resultArt();
 ArtList continueArt();
 ArtList runendArt();
 ArtList gimmickArt();
+ArtList menuArt();
 
 // Every family in a fixed order.
 ArtList allArt();

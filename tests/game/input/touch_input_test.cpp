@@ -92,7 +92,8 @@ struct Game : ::testing::Test {
       pause->setLocalPosition({5, 10, 0});
       pause->addComponent<eng::BoxCollider>()->size = {1.5f, 1.5f, 1};
       pause->addComponent<Clicks>()->count = &pauseClicks;
-      auto* tut = en.createObject("TutorialButton", title);
+      // Outside the title: dismissing the title hides the whole "Title" object.
+      auto* tut = en.createObject("TutorialButton");
       tut->setLocalPosition({5, -10, 0});
       tut->addComponent<eng::BoxCollider>()->size = {2, 1, 1};
       tut->addComponent<HidingButton>()->finished = &buttonFinished;

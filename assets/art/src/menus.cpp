@@ -1,0 +1,319 @@
+// The menus' art: the title's menu buttons, marks and touch prompt, the menu panel card with its header ribbons,
+// the back button and the "coming soon" card text of screens still on their way.
+#include <cmath>
+#include <string>
+
+#include "catalog.h"
+#include "motifs.h"
+#include "paint.h"
+
+namespace art {
+namespace {
+
+using C = cairo_t*;
+
+TextStyle capText(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
+  TextStyle s = wordStyle(top, bottom, outline);
+  s.outlineWidth = 0.14;
+  s.shadowOffset = 0.07;
+  return s;
+}
+
+struct Palette {
+  std::uint32_t top, bottom, rim, ink;
+};
+
+// ---- icons, drawn into a square of side s centred on (cx, cy) ----
+
+void iconHeartPlus(C cr, double cx, double cy, double s) {
+  heartPath(cr, cx - s * 0.42, cy - s * 0.36, s * 0.84, s * 0.76);
+  fillPatternOutline(cr, vGradient(cy - s * 0.4, cy + s * 0.4, hex(0xFF9AC4), hex(0xE2336F)), hex(0x7A0F36),
+                     s * 0.05);
+  gloss(cr, cx - s * 0.2, cy - s * 0.16, s * 0.12, s * 0.07, 0.8, -0.6);
+  // A small plus badge.
+  const double bx = cx + s * 0.3, by = cy + s * 0.26, br = s * 0.19;
+  circlePath(cr, bx, by, br);
+  fillOutline(cr, hex(0x7CF0A0), hex(0x0E5A2C), s * 0.04);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, s * 0.07);
+  setColor(cr, hex(0xFFFFFF));
+  cairo_move_to(cr, bx - br * 0.55, by);
+  cairo_line_to(cr, bx + br * 0.55, by);
+  cairo_move_to(cr, bx, by - br * 0.55);
+  cairo_line_to(cr, bx, by + br * 0.55);
+  cairo_stroke(cr);
+}
+
+void iconMap(C cr, double cx, double cy, double s) {
+  // A folded map of three panels with a dotted route and a star flag.
+  const double w = s * 0.86, h = s * 0.7, x0 = cx - w / 2, y0 = cy - h / 2;
+  const Rgba panels[] = {hex(0xBFE8FF), hex(0x9AD4FA), hex(0xBFE8FF)};
+  for (int i = 0; i < 3; ++i) {
+    const double a = x0 + w * i / 3, b = x0 + w * (i + 1) / 3;
+    const double dy = (i % 2 == 0) ? 0 : s * 0.06;
+    cairo_move_to(cr, a, y0 + (i % 2 == 0 ? dy : 0) + (i == 1 ? s * 0.06 : 0));
+    cairo_line_to(cr, b, y0 + (i == 0 ? s * 0.06 : 0));
+    cairo_line_to(cr, b, y0 + h + (i == 0 ? s * 0.06 : 0));
+    cairo_line_to(cr, a, y0 + h + (i == 1 ? s * 0.06 : 0));
+    cairo_close_path(cr);
+    fillOutline(cr, panels[i], hex(0x1E4A7A), s * 0.035);
+  }
+  cairo_set_line_width(cr, s * 0.04);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  const double dash[] = {s * 0.01, s * 0.07};
+  cairo_set_dash(cr, dash, 2, 0);
+  setColor(cr, hex(0xE2336F));
+  cairo_move_to(cr, x0 + w * 0.12, y0 + h * 0.82);
+  cairo_curve_to(cr, x0 + w * 0.4, y0 + h * 0.9, x0 + w * 0.35, y0 + h * 0.35, x0 + w * 0.72, y0 + h * 0.3);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  StarLook look;
+  look.face = false;
+  drawCuteStar(cr, x0 + w * 0.76, y0 + h * 0.26, s * 0.17, look);
+}
+
+void iconTrophy(C cr, double cx, double cy, double s) {
+  cairo_pattern_t* gold = vGradient(cy - s * 0.4, cy + s * 0.4, hex(0xFFF3A0), hex(0xF09A1E));
+  // Handles.
+  cairo_set_line_width(cr, s * 0.07);
+  setColor(cr, hex(0xC9610E));
+  cairo_arc(cr, cx - s * 0.26, cy - s * 0.12, s * 0.13, kPi * 0.5, kPi * 1.5);
+  cairo_stroke(cr);
+  cairo_arc(cr, cx + s * 0.26, cy - s * 0.12, s * 0.13, -kPi * 0.5, kPi * 0.5);
+  cairo_stroke(cr);
+  // Cup.
+  cairo_move_to(cr, cx - s * 0.3, cy - s * 0.36);
+  cairo_line_to(cr, cx + s * 0.3, cy - s * 0.36);
+  cairo_curve_to(cr, cx + s * 0.3, cy + s * 0.05, cx + s * 0.12, cy + s * 0.14, cx + s * 0.06, cy + s * 0.16);
+  cairo_line_to(cr, cx + s * 0.06, cy + s * 0.26);
+  cairo_line_to(cr, cx + s * 0.22, cy + s * 0.36);
+  cairo_line_to(cr, cx - s * 0.22, cy + s * 0.36);
+  cairo_line_to(cr, cx - s * 0.06, cy + s * 0.26);
+  cairo_line_to(cr, cx - s * 0.06, cy + s * 0.16);
+  cairo_curve_to(cr, cx - s * 0.12, cy + s * 0.14, cx - s * 0.3, cy + s * 0.05, cx - s * 0.3, cy - s * 0.36);
+  cairo_close_path(cr);
+  fillPatternOutline(cr, gold, hex(0x7A3410), s * 0.04);
+  gloss(cr, cx - s * 0.14, cy - s * 0.2, s * 0.05, s * 0.12, 0.75, 0.2);
+  starPath(cr, cx + s * 0.02, cy - s * 0.12, s * 0.11, s * 0.05);
+  fillOutline(cr, hex(0xFFFFFF, 0.95), hex(0xC9610E), s * 0.02);
+}
+
+void iconHint(C cr, double cx, double cy, double s) {
+  // An open book with a question mark above it.
+  for (int side : {-1, 1}) {
+    cairo_move_to(cr, cx, cy + s * 0.3);
+    cairo_curve_to(cr, cx + side * s * 0.15, cy + s * 0.22, cx + side * s * 0.3, cy + s * 0.24, cx + side * s * 0.42,
+                   cy + s * 0.3);
+    cairo_line_to(cr, cx + side * s * 0.42, cy - s * 0.02);
+    cairo_curve_to(cr, cx + side * s * 0.3, cy - s * 0.08, cx + side * s * 0.15, cy - s * 0.08, cx, cy);
+    cairo_close_path(cr);
+    fillOutline(cr, hex(side < 0 ? 0xFFF6E0 : 0xFFE9C2), hex(0x6A3A00), s * 0.035);
+  }
+  TextStyle q = capText(0xFFFFFF, 0xCFEFFF, 0x123A70);
+  drawText(cr, "?", cx, cy - s * 0.22, s * 0.5, q);
+}
+
+void iconGear(C cr, double cx, double cy, double s) {
+  const int teeth = 8;
+  const double ro = s * 0.42, ri = s * 0.32;
+  for (int i = 0; i < teeth * 4; ++i) {
+    const double a = 2 * kPi * i / (teeth * 4);
+    const double r = (i % 4 == 1 || i % 4 == 2) ? ro : ri;
+    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, cx, cy, s * 0.13, 2 * kPi, 0);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  fillPatternOutline(cr, vGradient(cy - ro, cy + ro, hex(0xE9E6F8), hex(0x9C98B8)), hex(0x34305A), s * 0.04);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  gloss(cr, cx - s * 0.16, cy - s * 0.2, s * 0.1, s * 0.05, 0.6, -0.5);
+}
+
+using Icon = void (*)(C, double, double, double);
+
+// A rounded tile with the icon in its upper part and the caption on a plate below.
+DrawFn titleButton(const char* caption, Icon icon, Palette p) {
+  return [caption, icon, p](C cr, double w, double h) {
+    const double r = w * 0.2;
+    shapeGlow(cr, w, h, 6, hex(p.rim, 0.5), [&](C c) { roundedRectPath(c, 8, 8, w - 16, h - 16, r); });
+    roundedRectPath(cr, 8, 8, w - 16, h - 16, r);
+    fillPatternOutline(cr, vGradient(8, h - 8, hex(p.top), hex(p.bottom)), hex(p.ink), 5);
+    roundedRectPath(cr, 16, 16, w - 32, h * 0.62, r * 0.75);
+    setColor(cr, hex(0xFFFFFF, 0.16));
+    cairo_fill(cr);
+    gloss(cr, w * 0.3, h * 0.13, w * 0.17, h * 0.04, 0.55, -0.1);
+    icon(cr, w / 2, h * 0.37, w * 0.62);
+    const double py = h * 0.72, ph = h * 0.2;
+    roundedRectPath(cr, w * 0.09, py, w * 0.82, ph, ph / 2);
+    setColor(cr, hex(0x120826, 0.45));
+    cairo_fill(cr);
+    fitText(cr, caption, w * 0.12, py + ph * 0.08, w * 0.76, ph * 0.84, capText(0xFFFFFF, 0xFFF0FA, p.ink));
+  };
+}
+
+// A small captioned pill like the save reset beside it.
+void drawTutorialPill(C cr, double w, double h) {
+  roundedRectPath(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
+  cairo_pattern_t* g = vGradient(0, h, hex(0x2C6A9E, 0.92), hex(0x163A66, 0.92));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setColor(cr, hex(0xB3E4FF, 0.9));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  TextStyle s = capText(0xFFFFFF, 0xD6F0FF, 0x0F2A50);
+  s.shine = 0.2;
+  s.shadowOffset = 0.04;
+  fitText(cr, "HOW TO PLAY", h * 0.35, h * 0.18, w - h * 0.7, h * 0.64, s);
+}
+
+void drawNewMark(C cr, double w, double h) {
+  roundedRectPath(cr, 4, 4, w - 8, h - 8, (h - 8) / 2);
+  fillPatternOutline(cr, vGradient(0, h, hex(0xFF7A8A), hex(0xD81E4A)), hex(0xFFFFFF), 4);
+  fitText(cr, "NEW!", w * 0.14, h * 0.16, w * 0.72, h * 0.68, capText(0xFFFFFF, 0xFFF3C0, 0x6A0A22));
+}
+
+void drawHardMark(C cr, double w, double h) {
+  // A ribbon with folded tails.
+  const double t = h * 0.22;
+  for (int side : {-1, 1}) {
+    const double x = side < 0 ? 0 : w;
+    cairo_move_to(cr, x, t);
+    cairo_line_to(cr, x - side * w * 0.14, t);
+    cairo_line_to(cr, x - side * w * 0.14, h - 2);
+    cairo_line_to(cr, x, h - 2);
+    cairo_line_to(cr, x - side * w * 0.05, (t + h) / 2);
+    cairo_close_path(cr);
+    fillOutline(cr, hex(0x8A1030), hex(0x3A0512), 3);
+  }
+  roundedRectPath(cr, w * 0.09, 3, w * 0.82, h - t - 3, 10);
+  fillPatternOutline(cr, vGradient(0, h, hex(0xFF6A5A), hex(0xC0182E)), hex(0x4A0616), 4);
+  gloss(cr, w * 0.35, h * 0.2, w * 0.16, h * 0.06, 0.5, -0.05);
+  fitText(cr, "HARD MODE", w * 0.14, h * 0.1, w * 0.72, h * 0.58, capText(0xFFFFFF, 0xFFE0D0, 0x5A0616));
+}
+
+void drawTitleStar(C cr, double w, double h) {
+  radialGlow(cr, w / 2, h / 2, w * 0.1, w * 0.5, hex(0xFFF1A0, 0.45));
+  StarLook look;
+  drawCuteStar(cr, w / 2, h / 2, w * 0.36, look);
+}
+
+void drawTouchHand(C cr, double w, double h) {
+  // Tap ripples at the fingertip.
+  const double tx = w * 0.3, ty = h * 0.2;
+  for (double r : {0.1, 0.17}) {
+    circlePath(cr, tx, ty, w * r);
+    setColor(cr, hex(0xFFFFFF, r < 0.12 ? 0.7 : 0.4));
+    cairo_set_line_width(cr, w * 0.025);
+    cairo_stroke(cr);
+  }
+  // A white glove: index finger up and to the left, the fist below.
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.52, h * 0.58);
+  cairo_rotate(cr, -0.45);
+  const double u = w * 0.1;
+  roundedRectPath(cr, -u * 0.55, -u * 4.1, u * 1.1, u * 3.6, u * 0.55);
+  fillOutline(cr, hex(0xFFFFFF), hex(0x3A1C5C), w * 0.03);
+  roundedRectPath(cr, -u * 1.6, -u * 1.2, u * 3.4, u * 3.3, u * 1.1);
+  fillOutline(cr, hex(0xFFFFFF), hex(0x3A1C5C), w * 0.03);
+  cairo_set_line_width(cr, w * 0.02);
+  setColor(cr, hex(0x3A1C5C, 0.6));
+  for (double x : {-0.4, 0.5}) {
+    cairo_move_to(cr, u * x, -u * 1.1);
+    cairo_line_to(cr, u * x, -u * 0.2);
+  }
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void drawMenuPanel(C cr, double w, double h) {
+  const double r = w * 0.08;
+  shapeGlow(cr, w, h, 10, hex(0xB38CFF, 0.45), [&](C c) { roundedRectPath(c, 14, 14, w - 28, h - 28, r); });
+  roundedRectPath(cr, 14, 14, w - 28, h - 28, r);
+  cairo_pattern_t* g = vGradient(14, h - 14, hex(0x3A2477, 0.96), hex(0x1A1040, 0.96));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setColor(cr, hex(0xFFD6F0, 0.95));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  roundedRectPath(cr, 26, 26, w - 52, h - 52, r * 0.8);
+  setColor(cr, hex(0xB9A2FF, 0.45));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  for (auto [x, y] : {std::pair{0.1, 0.12}, std::pair{0.9, 0.12}, std::pair{0.5, 0.96}}) {
+    twinklePath(cr, w * x, h * y, w * 0.03, w * 0.033, 0.22);
+    setColor(cr, hex(0xFFF1B0));
+    cairo_fill(cr);
+  }
+}
+
+DrawFn header(const char* caption, Palette p) {
+  return [caption, p](C cr, double w, double h) {
+    roundedRectPath(cr, 4, 4, w - 8, h - 8, (h - 8) / 2);
+    fillPatternOutline(cr, vGradient(0, h, hex(p.top), hex(p.bottom)), hex(p.ink), 4);
+    gloss(cr, w * 0.3, h * 0.28, w * 0.16, h * 0.1, 0.6, -0.1);
+    fitText(cr, caption, w * 0.1, h * 0.14, w * 0.8, h * 0.72, capText(0xFFFFFF, 0xFFF0FA, p.ink));
+  };
+}
+
+void drawSoon(C cr, double w, double h) {
+  StarLook look;
+  drawCuteStar(cr, w / 2, h * 0.22, h * 0.2, look);
+  fitText(cr, "COMING SOON", w * 0.05, h * 0.44, w * 0.9, h * 0.3, capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
+  TextStyle small = capText(0xF4ECFF, 0xD8C8FF, 0x2C1A70);
+  small.shine = 0.1;
+  fitText(cr, "THIS SCREEN IS ON ITS WAY", w * 0.06, h * 0.78, w * 0.88, h * 0.17, small);
+}
+
+void drawBack(C cr, double w, double h) {
+  roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
+  fillPatternOutline(cr, vGradient(0, h, hex(0xB9A2FF), hex(0x6A4FC8)), hex(0x2C1A70), 4);
+  gloss(cr, w * 0.3, h * 0.28, w * 0.16, h * 0.1, 0.7, -0.05);
+  // A back arrow before the caption.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, h * 0.1);
+  setColor(cr, hex(0xFFFFFF));
+  cairo_move_to(cr, h * 0.85, h * 0.3);
+  cairo_line_to(cr, h * 0.62, h * 0.5);
+  cairo_line_to(cr, h * 0.85, h * 0.7);
+  cairo_stroke(cr);
+  fitText(cr, "BACK", h * 1.1, h * 0.2, w - h * 1.6, h * 0.6, capText(0xFFFFFF, 0xF4F4F4, 0x2C1A70));
+}
+
+const Palette kPink{0xFF9AD0, 0xD0437E, 0xFFB3D9, 0x6A0F3C};
+const Palette kBlue{0x8FE0FF, 0x3A7BD0, 0x9AD8FF, 0x123A70};
+const Palette kGold{0xFFE27A, 0xF08A2D, 0xFFD27A, 0x7A3410};
+const Palette kGreen{0x8CF0B0, 0x2AA862, 0x9AF0C0, 0x0E5A2C};
+const Palette kViolet{0xC8B0FF, 0x6A4FC8, 0xC8B0FF, 0x2C1A70};
+
+}  // namespace
+
+ArtList menuArt() {
+  return {
+      {"ui/title_btn_lifeup", 200, 234, titleButton("LIFE UP", iconHeartPlus, kPink), kNone,
+       "sized for 2.45 x 2.86 world units"},
+      {"ui/title_btn_map", 200, 234, titleButton("MAP", iconMap, kBlue)},
+      {"ui/title_btn_record", 200, 234, titleButton("RECORD", iconTrophy, kGold)},
+      {"ui/title_btn_hints", 200, 234, titleButton("HINTS", iconHint, kGreen)},
+      {"ui/title_btn_option", 200, 234, titleButton("OPTION", iconGear, kViolet)},
+      {"ui/button_tutorial", 240, 64, drawTutorialPill},
+      {"ui/mark_new", 120, 70, drawNewMark},
+      {"ui/mark_hard", 368, 88, drawHardMark},
+      {"ui/title_star", 128, 128, drawTitleStar},
+      {"ui/touch_hand", 136, 136, drawTouchHand, kNone, "fingertip near the upper left"},
+      {"ui/menu_panel", 520, 700, drawMenuPanel, kNone, "centred card, sized for 11.5 x 15.5 world units"},
+      {"ui/menu_header_lifeup", 420, 96, header("LIFE UP SHOP", kPink)},
+      {"ui/menu_header_map", 420, 96, header("STAGE MAP", kBlue)},
+      {"ui/menu_header_record", 420, 96, header("TOTAL RECORD", kGold)},
+      {"ui/menu_header_hints", 420, 96, header("HINTS", kGreen)},
+      {"ui/menu_header_option", 420, 96, header("OPTIONS", kViolet)},
+      {"ui/menu_soon", 440, 200, drawSoon},
+      {"ui/button_back", 300, 96, drawBack},
+  };
+}
+
+}  // namespace art

@@ -1,0 +1,11 @@
+#pragma once
+// Resource paths of the menu panels the title and the result screen open.
+namespace content {
+
+inline constexpr const char* kLifeUpMenuPath = "prefab/Menu/LifeUpMenu";
+inline constexpr const char* kStageMapPath = "prefab/Menu/StageMap";
+inline constexpr const char* kTotalClearMenuPath = "prefab/Menu/TotalClearMenu";
+inline constexpr const char* kHintsMenuPath = "prefab/Menu/HintsMenu";
+inline constexpr const char* kOptionMenuPath = "prefab/Menu/OptionMenu";
+
+}  // namespace content
