@@ -1,8 +1,6 @@
 #pragma once
 // Command line of the game program.
 #include <cstdint>
-
-#include "engine/core/calendar.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +28,6 @@ struct Options {
   bool demo = false;  // the engine demo scene instead of the game
   std::string platform = "other";  // android | ios | other
   std::vector<Screenshot> screenshots;
-  std::optional<eng::DateTime> now;  // --now: where the game's calendar starts
   int width = 540, height = 960;
 };
 

@@ -53,25 +53,8 @@ void placeholder(eng::Engine& e, eng::GameObject& root, const std::string& heade
   buildMenuBackButton(e, root, backName);
 }
 
-// Each stand-in is its own template: the real screen replaces one registration.
-void registerLifeUpPlaceholder(eng::Engine& e) {
-  e.resources().registerTemplate(kLifeUpMenuPath, [](eng::Engine& en, eng::GameObject& root) {
-    placeholder(en, root, "ui/menu_header_lifeup", "LifeUpBackButton");
-  });
-}
-
-void registerStageMapPlaceholder(eng::Engine& e) {
-  e.resources().registerTemplate(kStageMapPath, [](eng::Engine& en, eng::GameObject& root) {
-    placeholder(en, root, "ui/menu_header_map", "Start_Button");
-  });
-}
-
-void registerTotalClearPlaceholder(eng::Engine& e) {
-  e.resources().registerTemplate(kTotalClearMenuPath, [](eng::Engine& en, eng::GameObject& root) {
-    placeholder(en, root, "ui/menu_header_record", "TotalClearBackButton");
-  });
-}
-
+// Each stand-in is its own template: the real screen replaces one registration (the stage map, the life-up shop
+// and the total clear are content/prefabs/progress_prefabs.cpp).
 void registerHintsPlaceholder(eng::Engine& e) {
   e.resources().registerTemplate(kHintsMenuPath, [](eng::Engine& en, eng::GameObject& root) {
     placeholder(en, root, "ui/menu_header_hints", "Hints_Close_Button");
@@ -87,9 +70,6 @@ void registerOptionPlaceholder(eng::Engine& e) {
 }  // namespace
 
 void registerMenuPrefabs(eng::Engine& e) {
-  registerLifeUpPlaceholder(e);
-  registerStageMapPlaceholder(e);
-  registerTotalClearPlaceholder(e);
   registerHintsPlaceholder(e);
   registerOptionPlaceholder(e);
 }

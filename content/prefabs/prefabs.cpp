@@ -9,6 +9,7 @@ void registerPrefabs(eng::Engine& e) {
   registerResultPrefabs(e);
   registerStagePrefabs(e);
   registerMenuPrefabs(e);
+  registerProgressPrefabs(e);
 }
 
 }  // namespace content

@@ -116,6 +116,7 @@ void fillReport(eng::Engine& e, nlohmann::json& game) {
   inputReport(game);
   stageReport(game);
   if (PlayStats* p = PlayStats::InstanceOrNull()) p->report(game["play"]);
+  progressReport(e, game);
 }
 
 }  // namespace content

@@ -9,5 +9,7 @@ class Engine;
 namespace content {
 
 void fillReport(eng::Engine& e, nlohmann::json& game);
+// The stage being generated, the background, and the stage map when it is open.
+void progressReport(eng::Engine& e, nlohmann::json& game);
 
 }  // namespace content

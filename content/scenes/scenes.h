@@ -39,5 +39,6 @@ void registerResultPrefabs(eng::Engine& e);  // the end-of-run panel
 inline constexpr const char* kResultMenuPath = "prefab/Menu/ResultMenu";
 void registerStagePrefabs(eng::Engine& e);  // the stage folders and the stage titles
 void registerMenuPrefabs(eng::Engine& e);   // the menu panels (content/prefabs/menu_paths.h)
+void registerProgressPrefabs(eng::Engine& e);  // the stage map, the life-up shop, the total clear
 
 }  // namespace content

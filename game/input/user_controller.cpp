@@ -11,7 +11,7 @@
 #include "game/core/event_manager.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
-#include "game/life/life_up_buy_button.h"
+#include "game/menu/life_up_buy_button.h"
 #include "game/menu/button_controller.h"
 #include "game/menu/fade.h"
 #include "game/menu/menu_controller.h"

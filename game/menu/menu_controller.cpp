@@ -11,7 +11,7 @@
 #include "game/data/save_data.h"
 #include "game/life/ads.h"
 #include "game/life/life.h"
-#include "game/life/life_up_controller.h"
+#include "game/menu/life_up_controller.h"
 #include "game/menu/fade.h"
 #include "game/menu/map_controller.h"
 #include "game/menu/menu_game_start_move_object_controller.h"

@@ -48,6 +48,7 @@ ArtList continueArt();
 ArtList runendArt();
 ArtList gimmickArt();
 ArtList menuArt();
+ArtList progressArt();
 
 // Every family in a fixed order.
 ArtList allArt();

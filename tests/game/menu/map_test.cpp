@@ -1,0 +1,193 @@
+// The stage map: reached stages and warp stages, the mode switch and the hard row's unlock, the stage numbers,
+// the planet taps that choose the next run's start, and the clear production that opens new stages one by one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/picking.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/menu/map_controller.h"
+#include "game/menu/menu_controller.h"
+#include "tests/game/menu/panel_scene.h"
+
+namespace game::test {
+namespace {
+
+class Map : public PanelScene {
+ protected:
+  MapController* openMap(int clear, int view, bool normal = true) {
+    save->ClearStageId(clear);
+    save->MapViewStageId(view);
+    save->IsMapNormalMode(normal ? 1 : 0);
+    open(content::kStageMapPath);
+    frames(1);
+    return panel->getComponent<MapController>();
+  }
+  std::string slot(int s) const { return TwoDigitName("PlanetImage/Planet_ON/Planet_", s); }
+  bool reached(int s) const { return shown(slot(s)); }
+  bool locked(int s) const { return shown(TwoDigitName("PlanetImage/Planet_OFF/Planet_off_", s)); }
+  bool tappable(int s) const {
+    eng::GameObject* p = find(slot(s));
+    auto* c = p ? p->getComponent<eng::SphereCollider>() : nullptr;
+    return p && p->activeInHierarchy() && c && c->enabled();
+  }
+  bool opened(int n) const { return shown(TwoDigitName("MapOpenEffects/Mapopen_Effect_", n)); }
+  bool hardButton() const { return shown("ModeButtons/HardButton"); }
+  std::string digits(int s) const {
+    std::string out;
+    for (eng::GameObject* d : find(TwoDigitName("StageNumbers/Number_", s))->children())
+      if (d->activeSelf()) out += d->getComponent<eng::SpriteRenderer>()->sprite.back();
+    return out;
+  }
+  void tap(int s) {
+    eng::GameObject* p = find(slot(s));
+    p->getComponent<MapPlanetButton>()->WarpStageSetting();
+  }
+};
+
+TEST_F(Map, StageTwelveReachedOpensTwelvePlanetsAndOnlyTheWarpStagesAmongThemTakeTaps) {
+  openMap(12, 12);
+  for (int s = 1; s <= 18; ++s) {
+    EXPECT_EQ(reached(s), s <= 12) << s;
+    EXPECT_EQ(locked(s), s > 12) << s;
+    const bool warp = s == 1 || s == 3 || s == 6 || s == 9 || s == 12;
+    EXPECT_EQ(tappable(s), warp) << s;
+    EXPECT_EQ(shown(slot(s) + TwoDigitName("/Warp_ON_", s)), warp) << s;
+  }
+  EXPECT_TRUE(shown(slot(1) + "/Notice_01"));
+  EXPECT_FALSE(hardButton()) << "the hard row stays locked until the map has passed stage 18";
+  EXPECT_TRUE(shown("ModeButtons/NormalButton/Normal_Button_ON"));
+  EXPECT_FALSE(shown("ModeButtons/NormalButton/Normal_Button_OFF"));
+  for (int n = 1; n < 36; ++n) EXPECT_FALSE(opened(n));
+  EXPECT_FALSE(panel->getComponent<MapController>()->IsMapClearProduction());
+}
+
+TEST_F(Map, StageNumbersUseOneDigitBelowTenAndTheHardRowCountsOnFromNineteen) {
+  openMap(36, 36);
+  EXPECT_EQ(digits(7), "7");
+  EXPECT_EQ(digits(12), "21") << "ones digit first";
+  panel->getComponent<MapController>()->Reset(false);
+  EXPECT_EQ(digits(1), "91");
+  EXPECT_EQ(digits(5), "32") << "stage 23";
+  EXPECT_EQ(digits(18), "63");
+}
+
+TEST_F(Map, ChoosingAWarpStageStoresItAndTheModeSwitchGoesThroughTheListener) {
+  MapController* map = openMap(24, 24);
+  EXPECT_TRUE(hardButton());
+  EXPECT_FALSE(map->IsMapChange());
+  tap(9);
+  EXPECT_EQ(save->WarpStageId(), 9);
+  EXPECT_EQ(save->StartStageId(), 9);
+  EXPECT_TRUE(map->IsMapChange());
+  tap(1);
+  EXPECT_FALSE(map->IsMapChange()) << "back to the stage the map was set up with";
+  EXPECT_EQ(find(slot(1))->getComponent<MenuController>()->GoToNextMenu.get(), map->TitleMenu());
+
+  map->ClickUpdate(find("ModeButtons/HardButton/Hard_Button_OFF"));
+  EXPECT_FALSE(map->IsNormalMode());
+  EXPECT_EQ(save->IsMapNormalMode(), 0);
+  EXPECT_TRUE(map->IsMapChange()) << "another mode";
+  EXPECT_TRUE(shown("ModeButtons/HardButton/Hard_Button_ON"));
+  EXPECT_TRUE(shown("ModeButtons/NormalButton/Normal_Button_OFF"));
+  for (int s = 1; s <= 18; ++s) EXPECT_EQ(reached(s), s <= 6) << "hard stage " << s + 18;
+  EXPECT_TRUE(tappable(1)) << "stage 19";
+  EXPECT_TRUE(tappable(3)) << "stage 21";
+  EXPECT_FALSE(tappable(2));
+  EXPECT_FALSE(shown(slot(1) + "/Notice_01")) << "the start notice is the normal row's";
+  tap(6);
+  EXPECT_EQ(save->WarpStageId(), 6) << "the slot: the run adds 18 in hard mode";
+
+  map->ClickUpdate(find("ModeButtons/NormalButton/Normal_Button_OFF"));
+  EXPECT_TRUE(map->IsNormalMode());
+  EXPECT_EQ(save->IsMapNormalMode(), 1);
+}
+
+TEST_F(Map, InDebugEveryTapStoresTheDebugStage) {
+  gs->_IsDebug = true;
+  gs->_DebugWarpStageId = 15;
+  openMap(12, 12);
+  tap(3);
+  EXPECT_EQ(save->WarpStageId(), 15);
+  EXPECT_EQ(save->StartStageId(), 15);
+}
+
+TEST_F(Map, TheProductionOpensNewStagesOneStepAtATime) {
+  gs->_WarpProductionTime = 0.5f;
+  MapController* map = openMap(7, 5);
+  EXPECT_TRUE(map->IsMapClearProduction());
+  EXPECT_TRUE(reached(5));
+  EXPECT_FALSE(reached(6));
+  frames(58);
+  EXPECT_FALSE(opened(6));
+  frames(4);
+  EXPECT_TRUE(opened(6)) << "1 s after the fade";
+  EXPECT_EQ(save->MapViewStageId(), 6);
+  EXPECT_FALSE(opened(7));
+  frames(30);
+  EXPECT_TRUE(opened(7));
+  EXPECT_EQ(save->MapViewStageId(), 7);
+  EXPECT_FALSE(find("MapOpenEffects/Mapopen_Effect_07")->findDeep("Planet_07")->getComponent<eng::SphereCollider>()->enabled());
+  EXPECT_TRUE(find("MapOpenEffects/Mapopen_Effect_06")->findDeep("Planet_06")->getComponent<eng::SphereCollider>()->enabled())
+      << "stage 6 is a warp stage: its new planet takes taps";
+  EXPECT_TRUE(shown("MapOpenEffects/Mapopen_Effect_06/Warp_Open_06"));
+  EXPECT_FALSE(shown("MapOpenEffects/Mapopen_Effect_07/Warp_Open_07"));
+  frames(200);
+  EXPECT_FALSE(hardButton());
+  EXPECT_EQ(save->MapViewStageId(), 7);
+}
+
+TEST_F(Map, AnInstantProductionPastEighteenSwitchesToTheHardRowAndUnlocksIt) {
+  gs->_WarpProductionTime = 0.f;
+  MapController* map = openMap(20, 17);
+  frames(61);
+  EXPECT_TRUE(opened(18));
+  EXPECT_TRUE(map->IsNormalMode());
+  frames(4 * 60 - 2);
+  EXPECT_TRUE(map->IsNormalMode()) << "3 s, then 1 s more before the switch";
+  frames(4);
+  EXPECT_FALSE(map->IsNormalMode());
+  EXPECT_FALSE(opened(18)) << "the switch clears the effects";
+  EXPECT_FALSE(opened(19));
+  frames(30);
+  EXPECT_TRUE(opened(19));
+  EXPECT_TRUE(opened(20));
+  EXPECT_EQ(save->MapViewStageId(), 20);
+  EXPECT_TRUE(hardButton()) << "set up again for the hard row with both buttons";
+  EXPECT_TRUE(shown("ModeButtons/HardButton/Hard_Button_ON"));
+  EXPECT_EQ(save->IsMapNormalMode(), 0);
+}
+
+TEST_F(Map, TheLastStageOpensWithoutAnEffectAndAFullMapPlaysNothing) {
+  gs->_WarpProductionTime = 0.f;
+  MapController* map = openMap(36, 35, false);
+  EXPECT_TRUE(map->IsMapClearProduction());
+  frames(60 * 4 + 10);
+  EXPECT_EQ(save->MapViewStageId(), 36);
+  EXPECT_TRUE(hardButton());
+  e.destroy(panel);
+  frames(1);
+  map = openMap(36, 36, false);
+  EXPECT_FALSE(map->IsMapClearProduction());
+  for (int s = 1; s <= 18; ++s) EXPECT_TRUE(reached(s));
+}
+
+TEST_F(Map, AnInterruptedProductionGoesOnFromWhereItStopped) {
+  gs->_WarpProductionTime = 0.5f;
+  openMap(9, 3);
+  frames(61 + 30);
+  EXPECT_EQ(save->MapViewStageId(), 5);
+  e.destroy(panel);
+  frames(1);
+  MapController* map = openMap(9, save->MapViewStageId());
+  EXPECT_TRUE(map->IsMapClearProduction());
+  EXPECT_TRUE(reached(5));
+  EXPECT_FALSE(reached(6));
+  frames(61 + 30 * 4);
+  EXPECT_EQ(save->MapViewStageId(), 9);
+  EXPECT_TRUE(opened(9));
+}
+
+}  // namespace
+}  // namespace game::test
