@@ -55,7 +55,8 @@ class ScriptedPointer final : public eng::PointerSource {
   }
 };
 
-// Headless runs see a fixed calendar that moves with the game's real time, so reports repeat bit for bit.
+// Headless runs (and --now) see a calendar that starts at a fixed time and moves with the game's real time, so
+// headless reports repeat bit for bit.
 class RunCalendar final : public eng::Calendar {
  public:
   RunCalendar(const eng::Engine& e, eng::DateTime start) : e_(e), start_(start) {}
@@ -135,9 +136,11 @@ int setUpEngine(Run& run, const app::Options& opt) {
   e.setScreenSize(opt.width, opt.height);
   if (opt.headless) {
     e.setClock(std::make_unique<eng::FixedClock>());
-    e.setCalendar(std::make_unique<RunCalendar>(e, eng::DateTime{2026, 6, 1, 12, 0, 0}));
+    e.setCalendar(std::make_unique<RunCalendar>(e, opt.now.value_or(eng::DateTime{2026, 6, 1, 12, 0, 0})));
   } else {
     e.setClock(std::make_unique<eng::RealClock>());
+    // --now lets a window play a day of choice too (a gift, a streak, an interval), moving with real time.
+    if (opt.now) e.setCalendar(std::make_unique<RunCalendar>(e, *opt.now));
   }
 #ifdef __EMSCRIPTEN__
   app::web::watchSaveCommits();

@@ -12,6 +12,21 @@ bool parseNumber(const std::string& s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// "YYYY-MM-DD HH:MM:SS", a real date and time of day, nothing else.
+bool parseNow(const std::string& s, eng::DateTime& out) {
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return false;
+  int f[6];
+  const int at[6] = {0, 5, 8, 11, 14, 17}, len[6] = {4, 2, 2, 2, 2, 2};
+  for (int i = 0; i < 6; ++i) {
+    const std::string part = s.substr(size_t(at[i]), size_t(len[i]));
+    if (part.find_first_not_of("0123456789") != std::string::npos || !parseNumber(part, f[i])) return false;
+  }
+  eng::DateTime t{f[0], f[1], f[2], f[3], f[4], f[5]};
+  if (!t.valid()) return false;
+  out = t;
+  return true;
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -26,6 +41,8 @@ std::string helpText() {
          "  --trace FILE          write one JSON line per game event sent\n"
          "  --report              print a JSON summary on standard output at the end\n"
          "  --platform P          android, ios or other (default other)\n"
+         "  --now \"Y-M-D H:M:S\"   start the game's calendar there (YYYY-MM-DD HH:MM:SS, local time); it then\n"
+         "                        moves with the game's time (default: the clock; headless 2026-06-01 12:00:00)\n"
          "  --autoplay            let the bot play\n"
          "  --demo                show the engine demo scene instead of the game\n"
          "  --log                 keep the game's log on (it is switched off at start-up)\n"
@@ -86,6 +103,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.platform = v;
+    } else if (a == "--now") {
+      if (!value(v)) return std::nullopt;
+      eng::DateTime t;
+      if (!parseNow(v, t)) {
+        error = "--now expects \"YYYY-MM-DD HH:MM:SS\" (a real date and time), got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.now = t;
     } else if (a == "--report") {
       o.report = true;
     } else if (a == "--log") {

@@ -1,6 +1,8 @@
 #pragma once
 // Command line of the game program.
 #include <cstdint>
+
+#include "engine/core/calendar.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ struct Options {
   bool demo = false;  // the engine demo scene instead of the game
   std::string platform = "other";  // android | ios | other
   std::vector<Screenshot> screenshots;
+  std::optional<eng::DateTime> now;  // --now: where the game's calendar starts
   int width = 540, height = 960;
 };
 

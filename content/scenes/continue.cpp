@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/life/ads.h"
 #include "game/runend/continue_controller.h"
+#include "game/runend/result_parts.h"
 #include "game/runend/tips_controller.h"
 #include "game/score/hud_follower.h"
 
@@ -34,6 +35,27 @@ eng::GameObject* button(eng::Engine& e, eng::GameObject* parent, const std::stri
   return b;
 }
 
+// The plate of the result screen's video reward: the coins won in two digits, with rays behind. It follows the
+// main camera in front of the result screen and closes at a tap or by itself.
+void buildAdsRewardPlate(eng::Engine& e, game::Ads& ads) {
+  eng::GameObject* root = node(e, nullptr, "AdsRewardRoot", {0, 0, -9.f});
+  root->addComponent<game::HudFollower>();
+  eng::GameObject* rays = node(e, root, "Coin_Effect", {0, 0.5f, 0.3f});
+  sprite(*rays, "ui/result_reward_rays", {12.f, 12.f}, 94);
+  rays->setActive(false);
+  eng::GameObject* plate = node(e, root, "Ads_Reward_Plate", {0, 0.5f, 0});
+  sprite(*plate, "ui/result_reward_plate", {9.5f, 6.8f}, 95);
+  pickBox(*plate, {14.f, 25.f});
+  sprite(*node(e, plate, "Coin", {-1.6f, -0.3f, -0.05f}), "ui/icon_coin", {1.3f, 1.3f}, 96);
+  sprite(*node(e, plate, "Plus", {-0.5f, -0.3f, -0.05f}), "font/digit_plus", {0.7f, 0.85f}, 96);
+  ads.mCoinRenderList[1] = sprite(*node(e, plate, "Tens", {0.35f, -0.3f, -0.05f}), "font/digit_2", {0.8f, 1.1f}, 96);
+  ads.mCoinRenderList[0] = sprite(*node(e, plate, "Units", {1.15f, -0.3f, -0.05f}), "font/digit_0", {0.8f, 1.1f}, 96);
+  plate->addComponent<game::ResultPlateCloser>()->mAlsoHide.emplace_back(rays);
+  plate->setActive(false);
+  ads.mRewardObject = plate;
+  ads.mConinEffect = rays;
+}
+
 }  // namespace
 
 void buildContinue(eng::Engine& e) {
@@ -41,6 +63,7 @@ void buildContinue(eng::Engine& e) {
   auto* ads = adsObj->addComponent<game::Ads>();
   ads->mDbgFlg = false;  // the platform's video service plays the videos
   for (int d = 0; d < 10; ++d) ads->mCoinSpriteList[size_t(d)] = "font/digit_" + std::to_string(d);
+  buildAdsRewardPlate(e, *ads);
 
   eng::GameObject* root = node(e, nullptr, "ContinueRoot", {0, 0, -30.f});
   root->addComponent<game::HudFollower>();

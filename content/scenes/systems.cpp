@@ -15,6 +15,7 @@
 #include "game/menu/tutorial_manager.h"
 #include "game/runend/pause_manager.h"
 #include "game/runend/result_manager.h"
+#include "game/runend/result_share.h"
 #include "game/runend/tips_controller.h"
 #include "game/sound/sound_manager.h"
 #include "game/swing/my_class_factory.h"
@@ -42,6 +43,7 @@ void buildSystems(eng::Engine& e) {
   sys->addComponent<game::PauseManager>();
   sys->addComponent<game::TipsController>();
   sys->addComponent<game::ResultManager>();
+  sys->addComponent<game::Ranking>();
 
   // The input reads at z = -10 and casts its menu ray along its forward axis (+z) into the scene.
   eng::GameObject* input = e.createObject("UserController");

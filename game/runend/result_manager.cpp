@@ -1,12 +1,13 @@
 #include "game/runend/result_manager.h"
 
 #include "game/data/save_data.h"
+#include "game/runend/result_controller.h"
 #include "game/score/top_score_counter.h"
 #include "game/sound/sound_manager.h"
 
 namespace game {
 
-void ResultManager::InitData(std::int64_t score, std::int64_t coins, std::int64_t starPiece, eng::GameObject*) {
+void ResultManager::InitData(std::int64_t score, std::int64_t coins, std::int64_t starPiece, eng::GameObject* menu) {
   LastScore = score;
   SaveData* save = SaveData::Instance();
   if (!save) return;
@@ -17,6 +18,8 @@ void ResultManager::InitData(std::int64_t score, std::int64_t coins, std::int64_
   save->TotalScore(save->TotalScore() + score);
   SoundManager* sound = SoundManager::InstanceOrNull();
   IsHighScore = score > save->HighScore();  // equal is not a new record
+  if (menu)
+    if (auto* rc = menu->getComponentInChildren<ResultController>(true)) rc->IsHighScore(IsHighScore);
   if (IsHighScore) {
     if (sound) sound->PlayIntroBGM(SoundManager::SE::RECORD, SoundManager::BGM::RESULT);
     save->HighScore(score);

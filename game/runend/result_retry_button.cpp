@@ -11,7 +11,7 @@ bool ResultRetryButton::IsReady() const {
 }
 
 void ResultRetryButton::onPointerDown(const eng::PointerEvent&) {
-  if (!IsReady()) return;
+  if (!mFreshRun || !IsReady()) return;
   mPressed = true;
   if (SoundManager* s = SoundManager::InstanceOrNull()) s->PlaySE(SoundManager::SE::DECISION01);
   engine().loadScene(mSceneIndex);

@@ -15,7 +15,7 @@ std::optional<app::Options> parse(std::vector<std::string> args, std::string* er
 TEST(Options, EveryFlagLandsInItsField) {
   auto o = parse({"--headless", "--frames", "120", "--seed", "42", "--save-dir", "/tmp/s", "--input", "in.txt",
                   "--record", "rec.txt", "--trace", "t.jsonl", "--report", "--log", "--autoplay", "--platform", "ios",
-                  "--screenshot", "10:/tmp/a.png", "--screenshot", "5:b.png"});
+                  "--screenshot", "10:/tmp/a.png", "--screenshot", "5:b.png", "--now", "2024-02-29 23:59:58"});
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->headless && o->report && o->log && o->autoplay && o->seedGiven);
   EXPECT_EQ(o->frames, 120);
@@ -29,12 +29,15 @@ TEST(Options, EveryFlagLandsInItsField) {
   EXPECT_EQ(o->screenshots[0].frame, 10);
   EXPECT_EQ(o->screenshots[0].path, "/tmp/a.png");
   EXPECT_EQ(o->screenshots[1].path, "b.png");
+  ASSERT_TRUE(o->now);
+  EXPECT_EQ(*o->now, (eng::DateTime{2024, 2, 29, 23, 59, 58}));
 
   auto d = parse({});
   ASSERT_TRUE(d);
   EXPECT_FALSE(d->headless);
   EXPECT_EQ(d->seed, 1u);
   EXPECT_EQ(d->platform, "other");
+  EXPECT_FALSE(d->now);
 }
 
 TEST(Options, MistakesAreOneLineNamingTheFlag) {
@@ -50,6 +53,9 @@ TEST(Options, MistakesAreOneLineNamingTheFlag) {
       {{"--screenshot", "3:"}, "--screenshot"}, {{"--platform", "web"}, "--platform"},
       {{"--bogus"}, "--bogus"},                {{"--headless"}, "--headless"},
       {{"--save-dir", "--report"}, "--save-dir"},
+      {{"--now", "2026-02-30 10:00:00"}, "--now"}, {{"--now", "2026-6-1 10:00:00"}, "--now"},
+      {{"--now", "2026-06-01 24:00:00"}, "--now"}, {{"--now", "2026-06-01"}, "--now"},
+      {{"--now", "2026-06-01 +1:00:00"}, "--now"}, {{"--now"}, "--now"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -62,7 +68,7 @@ TEST(Options, MistakesAreOneLineNamingTheFlag) {
 TEST(Options, HelpListsEveryFlag) {
   const std::string help = app::helpText();
   for (const char* f : {"--headless", "--frames", "--seed", "--save-dir", "--input", "--record", "--screenshot",
-                        "--trace", "--report", "--platform", "--autoplay", "--demo", "--log", "--help"})
+                        "--trace", "--report", "--platform", "--now", "--autoplay", "--demo", "--log", "--help"})
     EXPECT_NE(help.find(f), std::string::npos) << f;
 }
 

@@ -110,9 +110,9 @@ TEST(Play, AfterGameOverTheResultPanelBooksTheRunAndPlayAgainStartsAfresh) {
   EXPECT_EQ(over.report["store"]["PlayCount"], 1);
   EXPECT_EQ(over.report["store"]["ContinueCount"], 0);
   const auto& targets = over.report["game"]["pickTargets"];
-  ASSERT_TRUE(targets.contains("PlayAgainButton")) << targets.dump();
+  ASSERT_TRUE(targets.contains("Result_Start_Button")) << targets.dump();
   EXPECT_FALSE(targets.contains("Next_button")) << "the offer closed";
-  const float x = targets["PlayAgainButton"][0], y = targets["PlayAgainButton"][1];
+  const float x = targets["Result_Start_Button"][0], y = targets["Result_Start_Button"][1];
 
   SaveDir again;
   const auto run = runGame(again, 2100, e2e::pointerScript({kStart, next, {2010, 2013, x, y}}), {}, "again");
@@ -150,8 +150,8 @@ TEST(Play, AVideoContinueRestoresALifeAndTheRunGoesOnUntilTheNextGameOverEndsIt)
   EXPECT_EQ(ended.report["game"]["events"]["GameOver"], 2);
   EXPECT_EQ(ended.report["game"]["resultScore"], 0);
   const auto& targets = ended.report["game"]["pickTargets"];
-  EXPECT_TRUE(targets.contains("PlayAgainButton")) << targets.dump();
-  EXPECT_FALSE(targets.contains("Ads_Button_on")) << targets.dump();
+  EXPECT_TRUE(targets.contains("Result_Start_Button")) << targets.dump();
+  EXPECT_FALSE(targets.contains("Next_button")) << "no continue offer: " << targets.dump();
 }
 
 }  // namespace

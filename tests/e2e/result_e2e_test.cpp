@@ -1,0 +1,184 @@
+// The result screen in the running game: a run is started, left alone until the meteors end it, the continue
+// offer is declined, and the result screen's buttons are pressed. Days are set with --now, one run per day in
+// the same save folder, as a player would come back day after day.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "e2e_util.h"
+#include "engine/storage/sqlite_store.h"
+
+namespace {
+
+using e2e::Press;
+using e2e::runGame;
+using e2e::SaveDir;
+
+const Press kStart{30, 33, 270, 480};
+constexpr int kResultShown = 1900;  // the result screen is open and its buttons take presses from here
+
+// Where a button is on the screen that the run reaches at `frames` with `presses`.
+nlohmann::json targetsAt(int frames, const std::vector<Press>& presses) {
+  SaveDir dir;
+  return runGame(dir, frames, e2e::pointerScript(presses), {}, "probe").report["game"]["pickTargets"];
+}
+
+const nlohmann::json& offer() {
+  static const nlohmann::json t = targetsAt(1850, {kStart});
+  return t;
+}
+
+Press tap(const nlohmann::json& targets, const char* name, int frame) {
+  return {frame, frame + 2, targets[name][0].get<float>(), targets[name][1].get<float>()};
+}
+
+// The presses that reach the result screen.
+std::vector<Press> toResult() { return {kStart, tap(offer(), "Next_button", 1860)}; }
+
+const nlohmann::json& result() {
+  static const nlohmann::json t = targetsAt(kResultShown, toResult());
+  return t;
+}
+
+std::vector<Press> toResultAnd(std::initializer_list<std::pair<const char*, int>> taps) {
+  std::vector<Press> p = toResult();
+  for (auto [name, frame] : taps) p.push_back(tap(result(), name, frame));
+  return p;
+}
+
+std::string day(int d, const char* time = "12:00:00") {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "2026-06-%02d %s", d, time);
+  return buf;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+long long storeInt(const nlohmann::json& store, const char* key) {
+  const auto& v = store[key];
+  return v.is_string() ? std::stoll(v.get<std::string>()) : v.get<long long>();
+}
+
+TEST(Result, OpensWithEveryButtonAfterADeclinedContinue) {
+  ASSERT_TRUE(offer().contains("Next_button")) << offer().dump();
+  for (const char* b : {"Gift_Button_on", "Share_Button", "Rank_Button", "Result_Option_Button", "Result_Hints_Button",
+                        "Result_Start_Button"})
+    EXPECT_TRUE(result().contains(b)) << b << " in " << result().dump();
+  EXPECT_TRUE(result().contains("Ads_Button_on")) << "the title was visited and no video watched yet";
+}
+
+// The gift of each day of the cycle, taken on seven days in a row, and the eighth day starts the cycle again.
+TEST(Result, TheDailyGiftOverSevenDaysPaysTheBonusListsAndKeepsTheStreak) {
+  const int coins[] = {10, 10, 20, 20, 30, 30, 50};
+  const int stars[] = {1, 1, 1, 2, 2, 2, 3};
+  SaveDir dir;
+  long long coinSum = 0, starSum = 0;
+  nlohmann::json last;
+  for (int d = 0; d < 8; ++d) {
+    SCOPED_TRACE("day " + std::to_string(d + 1));
+    const auto run = runGame(dir, 2000, e2e::pointerScript(toResultAnd({{"Gift_Button_on", kResultShown + 10}})),
+                             {"--now", day(d + 1)}, "day" + std::to_string(d));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto& store = run.report["store"];
+    EXPECT_EQ(store["LoginCount"], d) << "the streak grows by one a day";
+    coinSum += coins[d % 7];
+    starSum += stars[d % 7];
+    EXPECT_EQ(storeInt(store, "Coin"), coinSum);
+    EXPECT_EQ(storeInt(store, "Star"), starSum);
+    EXPECT_TRUE(run.report["game"]["pickTargets"].contains("GiftPlate_" + std::to_string(d % 7 + 1)))
+        << run.report["game"]["pickTargets"].dump();
+    last = store;
+  }
+  // Twelve star pieces by then: the first release threshold (10) raised the life limit on day 8's result.
+  EXPECT_EQ(last["LifeLimit"], 1);
+
+  // Later the same day the gift is taken: the button shows so and a press pays nothing.
+  const auto again = runGame(dir, 2000, e2e::pointerScript(toResultAnd({{"Gift_Button_on", kResultShown + 10}})),
+                             {"--now", day(8, "20:00:00")}, "again");
+  EXPECT_TRUE(again.report["game"]["pickTargets"].contains("Gift_Button_off"));
+  EXPECT_FALSE(again.report["game"]["pickTargets"].contains("Gift_Button_on"));
+  EXPECT_EQ(storeInt(again.report["store"], "Coin"), coinSum);
+
+  // A day left out ends the streak.
+  const auto gap = runGame(dir, 2000, {}, {"--now", day(10)}, "gap");
+  EXPECT_EQ(gap.report["store"]["LoginCount"], 7) << "no result screen, no login";
+  const auto back = runGame(dir, 2000, e2e::pointerScript(toResult()), {"--now", day(10, "12:30:00")}, "back");
+  EXPECT_EQ(back.report["store"]["LoginCount"], 0);
+}
+
+// The coin video: once the short interval after the last video has passed and the title was visited since (the
+// title start-up marks the visit; the store is marked here too so the test says what it relies on).
+TEST(Result, TheCoinVideoPaysAndComesBackAfterItsInterval) {
+  auto titleVisited = [](const SaveDir& d) {
+    eng::SqliteStore::open(d.file("save.db"))->setInt("ResultVisitState", 2);
+  };
+  SaveDir probeDir;
+  titleVisited(probeDir);
+  const auto probe = runGame(probeDir, kResultShown, e2e::pointerScript(toResult()), {"--now", day(1)}, "probe");
+  ASSERT_TRUE(probe.report["game"]["pickTargets"].contains("Ads_Button_on")) << probe.report.dump();
+  std::vector<Press> watch = toResult();
+  watch.push_back(tap(probe.report["game"]["pickTargets"], "Ads_Button_on", kResultShown + 10));
+
+  SaveDir dir;
+  titleVisited(dir);
+  const auto first = runGame(dir, 2500, e2e::pointerScript(watch), {"--now", day(1)}, "first");
+  ASSERT_EQ(first.exitCode, 0) << first.out;
+  const auto& store = first.report["store"];
+  EXPECT_EQ(storeInt(store, "Coin"), 20) << "the video's coins";
+  EXPECT_EQ(store["ResultVisitState"], 0);
+  EXPECT_NE(store.value("ShortTimeAdsViewDate", ""), "") << store.dump();
+  EXPECT_EQ(store["ShortTimeAdsViewDate"], store["LongTimeAdsViewDate"]);
+
+  struct Case {
+    const char* time;
+    bool offered;
+  };
+  // The video ended about 40 s after 12:00; the short interval is 5 minutes.
+  for (const Case& c : {Case{"12:03:00", false}, Case{"12:07:00", true}}) {
+    SCOPED_TRACE(c.time);
+    titleVisited(dir);
+    const auto run = runGame(dir, 1950, e2e::pointerScript(toResult()), {"--now", day(1, c.time)}, "later");
+    const auto& t = run.report["game"]["pickTargets"];
+    EXPECT_EQ(t.contains("Ads_Button_on"), c.offered) << t.dump();
+    EXPECT_EQ(t.contains("Ads_Button_off"), !c.offered) << t.dump();
+  }
+}
+
+TEST(Result, ShareWritesTheImageAndHandsTheTextLinkAndImageOn) {
+  struct Case {
+    const char* platform;
+    int pressAt;  // before the image exists, the share waits for it
+    std::string text;
+  };
+  const Case cases[] = {
+      {"other", kResultShown + 10, "Score:0\nStage:1\n#ぺとらかむい\n#tolvaring"},
+      {"android", kResultShown + 10, "Score:0\nStage:1\n#ぺとらかむい\n#tolvaring\n"},
+      {"ios", 1885, "Score:0\nStage:1\n#ぺとらかむい\n#tolvaring"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.platform);
+    SaveDir dir;
+    const auto run = runGame(dir, 2200, e2e::pointerScript(toResultAnd({{"Share_Button", c.pressAt}})),
+                             {"--platform", c.platform}, "share");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string image = readFile(dir.file("SS.png"));
+    ASSERT_GT(image.size(), 24u) << "SS.png in the data folder";
+    EXPECT_EQ(image.substr(1, 3), "PNG");
+    // 9:16 screen: the configured region (the whole width, 0.6 of the height) is 540 x 576 pixels.
+    auto be32 = [&](size_t at) {
+      return (unsigned(uint8_t(image[at])) << 24) | (unsigned(uint8_t(image[at + 1])) << 16) |
+             (unsigned(uint8_t(image[at + 2])) << 8) | unsigned(uint8_t(image[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 540u);
+    EXPECT_EQ(be32(20), 576u);
+    EXPECT_EQ(readFile(dir.file("shared/share-1.txt")), c.text) << "the store link is empty in this build";
+    EXPECT_EQ(readFile(dir.file("shared/share-1.png")), image);
+    EXPECT_FALSE(e2e::fs::exists(dir.file("shared/share-2.txt"))) << "one press, one share";
+  }
+}
+
+}  // namespace

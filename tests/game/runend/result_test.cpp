@@ -1,0 +1,288 @@
+// The result screen's rules on the game's own result template: the stage record, the coin video's intervals and
+// visit bits, the daily gift by login day, the record badge, the life-limit notice, the button lock while a plate
+// shows; and the share region, the share text and the leaderboard client that never signs in.
+#include <gtest/gtest.h>
+
+#include "engine/physics/picking.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/services/leaderboard.h"
+#include "engine/services/rewarded_video.h"
+#include "engine/services/platform.h"
+#include "game/life/ads.h"
+#include "game/runend/result_controller.h"
+#include "game/runend/result_manager.h"
+#include "game/runend/result_parts.h"
+#include "game/runend/result_retry_button.h"
+#include "game/runend/result_share.h"
+#include "tests/game/stage/field_scene.h"
+
+namespace game::test {
+namespace {
+
+using Outcome = eng::RewardedVideo::Outcome;
+
+const eng::DateTime kNoon{2026, 6, 1, 12, 0, 0};
+
+class ResultScreen : public FieldScene {
+ protected:
+  void SetUp() override {
+    auto cal = std::make_unique<eng::FixedCalendar>(kNoon);
+    calendar = cal.get();
+    e.setCalendar(std::move(cal));
+    e.setService<eng::RewardedVideo>(&video);
+    content::registerResultPrefabs(e);
+    FieldScene::SetUp();
+    gs->_LoginBonusCoinList = {10, 10, 20, 20, 30, 30, 50};
+    gs->_LoginBonusStarList = {1, 1, 1, 2, 2, 2, 3};
+    gs->_LimitLifeReleaseStartNum = {10, 30, 60, 100, 150};
+    gs->_ResultAdsViewIntervalTime = 5;
+    gs->_LifeUpAdsViewIntervalTime = 15;
+  }
+  void Build(eng::Engine& en) override {
+    ads = en.createObject("Ads")->addComponent<Ads>();
+    ads->mDbgFlg = false;
+    plate = en.createObject("AdsPlate");
+    plate->setActive(false);
+    ads->mRewardObject = plate;
+  }
+  // Books a run and opens the result screen as the game flow does; Init runs at its first frame.
+  void open(std::int64_t score = 0) {
+    eng::GameObject* t = e.resources().loadTemplate(content::kResultMenuPath);
+    ASSERT_NE(t, nullptr);
+    menu = e.instantiate(*t, nullptr);
+    ResultManager::InitData(score, coins->Count, 0, menu);
+    frames(1);
+    rc = menu->getComponent<ResultController>();
+    ASSERT_NE(rc, nullptr);
+  }
+  eng::GameObject* child(const char* name) const { return menu->findDeep(name); }
+  bool shown(const char* name) const {
+    const eng::GameObject* o = child(name);
+    return o && o->activeInHierarchy();
+  }
+  void press(const char* name) { rc->ClickUpdate(child(name)); }
+
+  eng::FixedCalendar* calendar = nullptr;
+  eng::ScriptedRewardedVideo video{e};
+  Ads* ads = nullptr;
+  eng::GameObject* plate = nullptr;
+  eng::GameObject* menu = nullptr;
+  ResultController* rc = nullptr;
+};
+
+TEST_F(ResultScreen, TheStageRecordShowsEveryDigitCentred) {
+  struct Case {
+    int stages;
+    std::vector<std::string> digits;
+  };
+  const Case cases[] = {{0, {"0"}}, {7, {"7"}}, {10, {"1", "0"}}, {36, {"3", "6"}}, {105, {"1", "0", "5"}},
+                        {9999, {"9", "9", "9", "9"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stages);
+    save->ClearStageCount(c.stages);
+    open();
+    auto* record = menu->getComponentInChildren<ResultStageRecord>();
+    ASSERT_NE(record, nullptr);
+    std::vector<std::string> shownDigits;
+    for (auto& n : record->NumberList)
+      if (n->activeSelf()) shownDigits.push_back(n->getComponent<eng::SpriteRenderer>()->sprite.substr(11));
+    EXPECT_EQ(shownDigits, c.digits);
+    const float home = record->gameObject().localPosition().x + float(c.digits.size() - 1) * 0.333f;
+    record->Init();  // again, as after the options: the record does not walk off
+    EXPECT_FLOAT_EQ(record->gameObject().localPosition().x + float(c.digits.size() - 1) * 0.333f, home);
+    e.destroy(menu);
+    frames(1);
+  }
+}
+
+TEST_F(ResultScreen, TheCoinVideoIsOfferedByItsIntervalsAndTheVisitBits) {
+  struct Case {
+    const char* what;
+    int stateBefore;
+    int minutesSinceVideo;  // -1: never watched
+    bool ready;
+    bool usable;
+    int stateAfter;
+  };
+  const Case cases[] = {
+      {"title visited, short interval over", 2, 6, true, true, 3},
+      {"no visit since the last video", 0, 6, true, false, 1},
+      {"never watched, title visited", 2, -1, true, true, 3},
+      {"short interval running, long one too", 2, 3, true, false, 2},
+      {"short interval running, long one over", 2, 16, true, true, 2},
+      {"no video ready", 2, 6, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calendar->set(kNoon);
+    if (c.minutesSinceVideo >= 0) {
+      save->UpdateAdsViewDate(Ads::RewardTimeType::BOTH);
+      calendar->advance(std::int64_t(c.minutesSinceVideo) * 60);
+    } else {
+      save->ShortTimeAdsViewDate(SaveData::kDefaultDate);
+      save->LongTimeAdsViewDate(SaveData::kDefaultDate);
+    }
+    if (c.minutesSinceVideo == 16) gs->_ResultAdsViewIntervalTime = 30;  // the long interval ends first
+    save->ResultVisitState(c.stateBefore);
+    video.setReady(c.ready);
+    open();
+    EXPECT_EQ(shown("Ads_Button_on"), c.usable);
+    EXPECT_EQ(shown("Ads_Button_off"), !c.usable);
+    EXPECT_EQ(save->ResultVisitState(), c.stateAfter);
+    gs->_ResultAdsViewIntervalTime = 5;
+    e.destroy(menu);
+    frames(1);
+  }
+}
+
+TEST_F(ResultScreen, AFinishedVideoPaysCoinsAndClearsTheVisitBitsOthersPayNothing) {
+  for (Outcome o : {Outcome::Finished, Outcome::Skipped, Outcome::Failed}) {
+    SCOPED_TRACE(int(o));
+    coins->Set(990, gs->MaxCoin());
+    save->Coin(990);
+    save->ResultVisitState(2);
+    calendar->advance(3600);
+    video.setReady(true);
+    video.setDefaultOutcome(o, 1);
+    open();
+    ASSERT_TRUE(shown("Ads_Button_on"));
+    press("Ads_Button_on");
+    EXPECT_TRUE(shown("Ads_Button_off")) << "the greyed-out button replaces it at once";
+    EXPECT_FALSE(child("Gift_Button_on")->getComponent<eng::BoxCollider>()->enabled()) << "locked while it plays";
+    frames(3);
+    const bool paid = o == Outcome::Finished;
+    EXPECT_EQ(save->Coin(), paid ? 999 : 990) << "capped at MaxCoin";
+    EXPECT_EQ(save->ResultVisitState(), paid ? 0 : 3);
+    EXPECT_EQ(plate->activeSelf(), paid);
+    EXPECT_EQ(child("Gift_Button_on")->getComponent<eng::BoxCollider>()->enabled(), !paid)
+        << "the buttons wait for the plate to close";
+    plate->setActive(false);
+    frames(7);
+    EXPECT_TRUE(child("Gift_Button_on")->getComponent<eng::BoxCollider>()->enabled());
+    e.destroy(menu);
+    frames(1);
+  }
+}
+
+TEST_F(ResultScreen, TheDailyGiftPaysTheLoginDaysEntriesOncePerDay) {
+  save->LoginCount(9);
+  save->LoginDate(kNoon.toUsString());  // already counted today
+  coins->Set(5, gs->MaxCoin());
+  save->Star(4);
+  open();
+  EXPECT_TRUE(shown("Day_3")) << "login count 9 is day 2 of the cycle (zero-based)";
+  EXPECT_FALSE(shown("Day_1"));
+  ASSERT_TRUE(shown("Gift_Button_on"));
+  press("Gift_Button_on");
+  EXPECT_TRUE(shown("GiftPlate_3"));
+  EXPECT_TRUE(shown("GiftEffect"));
+  EXPECT_EQ(save->Coin(), 5 + 20);
+  EXPECT_EQ(save->Star(), 4 + 1);
+  EXPECT_FALSE(save->IsPresent());
+  press("Gift_Button_on");  // the same screen still shows the button; the gift is gone
+  EXPECT_EQ(save->Coin(), 25);
+  // The plate's amounts come from the bonus lists: +20 coins, +1 star piece.
+  auto* amount = child("GiftPlate_3")->getComponent<ResultGiftAmount>();
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->mCoinDigits[0]->sprite, pops->getNumberSprite(2));
+  EXPECT_EQ(amount->mCoinDigits[1]->sprite, pops->getNumberSprite(0));
+  EXPECT_FALSE(amount->mStarDigits[0]->gameObject().activeSelf()) << "1 star piece: no tens digit";
+  EXPECT_EQ(amount->mStarDigits[1]->sprite, pops->getNumberSprite(1));
+  // Next screen: the taken state.
+  rc->Init();
+  EXPECT_TRUE(shown("Gift_Button_off"));
+  EXPECT_FALSE(shown("Gift_Button_on"));
+  // A new calendar day: the gift is back.
+  calendar->advance(24 * 3600);
+  rc->Init();
+  EXPECT_TRUE(shown("Gift_Button_on"));
+}
+
+TEST_F(ResultScreen, OnlyAScoreAboveTheHighScoreGetsTheRecordBadge) {
+  save->HighScore(50);
+  open(50);
+  EXPECT_FALSE(shown("Result_Effect")) << "equal is no record";
+  e.destroy(menu);
+  frames(1);
+  open(51);
+  EXPECT_TRUE(shown("Result_Effect"));
+  EXPECT_EQ(save->HighScore(), 51);
+}
+
+TEST_F(ResultScreen, ReachingAReleaseThresholdShowsTheLifeLimitNoticeOnce) {
+  save->Star(30);
+  open();
+  EXPECT_EQ(save->LifeLimit(), 2);
+  EXPECT_TRUE(shown("LimitLife_2"));
+  EXPECT_FALSE(shown("LimitLife_1"));
+  EXPECT_EQ(save->IsLimitLifeView(), 0) << "shown, so no longer pending";
+  rc->Init();
+  EXPECT_FALSE(shown("MaxLifeNotice"));
+}
+
+TEST_F(ResultScreen, TheStartButtonStartsAFreshRunUntilThereIsAMap) {
+  save->ClearStageId(5);
+  save->MapViewStageId(1);
+  open();
+  ASSERT_TRUE(rc->StartGoesThroughMap());
+  auto* start = child("Result_Start_Button")->getComponent<ResultRetryButton>();
+  EXPECT_TRUE(start->mFreshRun) << "no stage map in this build";
+  rc->StageMapPrefab = e.createObject("StageMap");
+  rc->RouteStartButton();
+  EXPECT_FALSE(start->mFreshRun);
+  save->MapViewStageId(36);
+  EXPECT_FALSE(rc->StartGoesThroughMap()) << "36 or more never routes through the map";
+  rc->RouteStartButton();
+  EXPECT_TRUE(start->mFreshRun);
+}
+
+TEST_F(ResultScreen, OpeningTheResultEndsAnyPendingRestart) {
+  save->ContinueStep(4);
+  open();
+  EXPECT_EQ(save->ContinueStep(), 0);
+}
+
+TEST(ShareRegion, NineBySixteenAndWiderScreensTakeANineBySixteenBand) {
+  struct Case {
+    int w, h;
+    eng::Vec2 size, pos;
+    game::ShareRegion want;
+  };
+  const Case cases[] = {
+      {1080, 1920, {1, 1}, {0, 0}, {0, 0, 1080, 1920}},
+      {1440, 2560, {1, 1}, {0, 0}, {0, 0, 1440, 2560}},
+      {1536, 2048, {1, 1}, {0, 0}, {192, 0, 1152, 2048}},
+      {1080, 1920, {0.5f, 0.25f}, {0, 0}, {270, 720, 540, 480}},
+      {540, 960, {1.f, 0.6f}, {0, 0.05f}, {0, 144, 540, 576}},
+      {720, 1600, {1, 1}, {0, 0}, {0, 0, 720, 1600}},  // narrower than 9:16: the whole width
+  };
+  for (const Case& c : cases) {
+    const game::ShareRegion r = ShareScreenRegion(c.w, c.h, c.size, c.pos);
+    EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height), std::tie(c.want.x, c.want.y, c.want.width, c.want.height))
+        << c.w << "x" << c.h;
+  }
+}
+
+TEST(ShareText, ScoreAndStageOnTheirLinesAndAndroidEndsWithANewline) {
+  EXPECT_EQ(ShareText(1234, 7, eng::PlatformKind::IOS), "Score:1234\nStage:7\n#ぺとらかむい\n#tolvaring");
+  EXPECT_EQ(ShareText(1234, 7, eng::PlatformKind::Android), "Score:1234\nStage:7\n#ぺとらかむい\n#tolvaring\n");
+  EXPECT_EQ(ShareText(0, 0, eng::PlatformKind::Other), "Score:0\nStage:0\n#ぺとらかむい\n#tolvaring");
+}
+
+TEST(Ranking, NeverSignsInSoNothingReachesTheLeaderboard) {
+  eng::Engine e;
+  eng::LocalLeaderboard board;
+  e.setService<eng::Leaderboard>(&board);
+  auto* r = e.createObject("Ranking")->addComponent<Ranking>();
+  e.frame();
+  r->Auth();
+  EXPECT_FALSE(r->mIsAuth);
+  int called = 0;
+  r->ReportDataForIPhone("board", 100, [&](bool) { ++called; });
+  r->ShowLeaderBoardForIPhone();
+  EXPECT_EQ(board.reportCount(), 0);
+  EXPECT_EQ(called, 0);
+}
+
+}  // namespace
+}  // namespace game::test
