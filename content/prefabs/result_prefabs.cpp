@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/build_helpers.h"
+#include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
@@ -205,12 +206,12 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   eng::GameObject* option = node(en, row, "Result_Option_Button", {1.4f, 0, 0});
   sprite(*option, "ui/result_option", kRoundButton, 73);
   option->addComponent<eng::SphereCollider>()->radius = 1.1f;
-  option->addComponent<game::MenuController>();
+  option->addComponent<game::MenuController>()->GoToNextMenu = en.resources().loadTemplate(kResultOptionMenuPath);
   rc->mOptionButton = option;
   eng::GameObject* hints = node(en, row, "Result_Hints_Button", {4.2f, 0, 0});
   sprite(*hints, "ui/result_hints", kRoundButton, 73);
   pickBox(*hints, kRoundButton);
-  hints->addComponent<game::MenuController>();
+  hints->addComponent<game::MenuController>()->GoToNextMenu = en.resources().loadTemplate(kResultHintsMenuPath);
 
   // The start button: a fresh run, or the stage map when the result routes it there.
   eng::GameObject* start = node(en, front, "Result_Start_Button", {0, -8.1f, 0.1f});
@@ -220,8 +221,24 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   rc->mBackButton = start;
 }
 
+// An option or hint panel of the result: a stand-in card until the real panel is built, and a close button that
+// brings the result back (a fresh copy: opening the panel removed the old one).
+void buildResultSidePanel(eng::Engine& en, eng::GameObject& root, const std::string& header, const std::string& close) {
+  eng::GameObject* card = buildMenuCard(en, root, header);
+  menu::picture(*menu::node(en, card, "Soon", {0, 0.6f, -0.05f}, kLayerMenu), "ui/menu_soon", {9.f, 4.1f}, 102);
+  buildMenuBackButton(en, root, close)->GoToNextMenu = en.resources().loadTemplate(kResultMenuPath);
+}
+
 }  // namespace
 
-void registerResultPrefabs(eng::Engine& e) { e.resources().registerTemplate(kResultMenuPath, buildResultMenu); }
+void registerResultPrefabs(eng::Engine& e) {
+  e.resources().registerTemplate(kResultMenuPath, buildResultMenu);
+  e.resources().registerTemplate(kResultOptionMenuPath, [](eng::Engine& en, eng::GameObject& root) {
+    buildResultSidePanel(en, root, "ui/menu_header_option", "Option_Result_Close_Button");
+  });
+  e.resources().registerTemplate(kResultHintsMenuPath, [](eng::Engine& en, eng::GameObject& root) {
+    buildResultSidePanel(en, root, "ui/menu_header_hints", "Result_Hints_Close_Button");
+  });
+}
 
 }  // namespace content

@@ -37,6 +37,9 @@ void registerSwingPrefabs(eng::Engine& e);  // anchor, rope, character pieces
 void registerFieldPrefabs(eng::Engine& e);  // planets, meteors, coins, stars, pop-ups, effects
 void registerResultPrefabs(eng::Engine& e);  // the end-of-run panel
 inline constexpr const char* kResultMenuPath = "prefab/Menu/ResultMenu";
+// The option and hint panels opened from the result; their close buttons bring a fresh copy of the result back.
+inline constexpr const char* kResultOptionMenuPath = "prefab/Menu/ResultOptionMenu";
+inline constexpr const char* kResultHintsMenuPath = "prefab/Menu/ResultHintsMenu";
 void registerStagePrefabs(eng::Engine& e);  // the stage folders and the stage titles
 void registerMenuPrefabs(eng::Engine& e);   // the menu panels (content/prefabs/menu_paths.h)
 void registerProgressPrefabs(eng::Engine& e);  // the stage map, the life-up shop, the total clear

@@ -11,6 +11,7 @@
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
 #include "game/life/ads.h"
+#include "game/runend/result_manager.h"
 #include "game/runend/result_parts.h"
 #include "game/runend/result_retry_button.h"
 #include "game/score/coin_counter.h"
@@ -35,6 +36,8 @@ void ResultController::remapRefs(const eng::CloneMap& m) {
 }
 
 void ResultController::onStart() {
+  // A copy brought back from the options or hints was not booked again: it shows the booked run's record.
+  if (!mIsHighScore) mIsHighScore = ResultManager::IsHighScore;
   Init();
   startTask(CreateScreenShot(), "CreateScreenShot");
 }
@@ -93,7 +96,9 @@ bool ResultController::StartGoesThroughMap() const {
 void ResultController::RouteStartButton() {
   eng::GameObject* start = gameObject().findDeep("Result_Start_Button");
   if (!start) return;
-  // Until the stage map exists (StageMapPrefab empty) every start is a fresh run.
+  // Until the stage map exists (StageMapPrefab empty) every start is a fresh run. Through the map, the button's
+  // menu node is to lead to StageMapPrefab (the menu navigation's SetGoToNextMenu); a menu node without a next
+  // panel loads scene 2, so the start button carries none until then.
   const bool throughMap = StageMapPrefab && StartGoesThroughMap();
   if (auto* b = start->getComponent<ResultRetryButton>()) b->mFreshRun = !throughMap;
 }

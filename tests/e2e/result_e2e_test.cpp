@@ -148,6 +148,27 @@ TEST(Result, TheCoinVideoPaysAndComesBackAfterItsInterval) {
   }
 }
 
+TEST(Result, OptionsAndHintsOpenTheirPanelAndCloseBackToTheResult) {
+  for (auto [button, close] : {std::pair{"Result_Option_Button", "Option_Result_Close_Button"},
+                               std::pair{"Result_Hints_Button", "Result_Hints_Close_Button"}}) {
+    SCOPED_TRACE(button);
+    SaveDir dir;
+    const auto opened = runGame(dir, 1990, e2e::pointerScript(toResultAnd({{button, kResultShown + 10}})), {}, "open");
+    const auto& t = opened.report["game"]["pickTargets"];
+    ASSERT_TRUE(t.contains(close)) << t.dump();
+    EXPECT_FALSE(t.contains("Result_Start_Button")) << "the panel took the result's place";
+
+    std::vector<Press> presses = toResultAnd({{button, kResultShown + 10}});
+    presses.push_back(tap(t, close, 2000));
+    SaveDir dir2;
+    const auto back = runGame(dir2, 2100, e2e::pointerScript(presses), {}, "back");
+    EXPECT_EQ(back.report["game"]["scene"], 0);
+    EXPECT_TRUE(back.report["game"]["pickTargets"].contains("Result_Start_Button"))
+        << back.report["game"]["pickTargets"].dump();
+    EXPECT_EQ(back.report["store"]["PlayCount"], 1) << "the run is booked once";
+  }
+}
+
 TEST(Result, ShareWritesTheImageAndHandsTheTextLinkAndImageOn) {
   struct Case {
     const char* platform;
