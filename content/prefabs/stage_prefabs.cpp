@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/build_helpers.h"
+#include "content/scenes/juice.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"
@@ -137,6 +138,7 @@ void buildTitle(eng::Engine& e, eng::GameObject& root, int stage) {
   char path[32];
   std::snprintf(path, sizeof path, "bg/stage_title_%02d", stage);
   sprite(*banner, path, {8.4f, 2.1f}, 40);
+  root.addComponent<HideWhilePaused>();
 }
 
 // Draw weights of a folder; clusters grow more common stage by stage and are commoner still in the hard stages.
@@ -159,9 +161,9 @@ void registerStageFolder(eng::Resources& r, int stage, bool hard) {
   const std::array<int, 3> arts = {(stage * 5) % 12 + 1, (stage * 5 + 4) % 12 + 1, (stage * 5 + 8) % 12 + 1};
   // Path order matters: the first template marks the start (weight 0: never drawn), the last is a plain planet.
   // Weights below 10 written with two digits sort before the one-digit names.
-  r.registerTemplate(folder + "00-Start", [a = arts[0]](eng::Engine& e, eng::GameObject& root) {
-    buildPlanet(e, root, Kind::Plain, a);
-  });
+  // The start marker stands for one frame at the start height before the first real object replaces it: a
+  // size and nothing to see, so no planet flashes up at the start of a scene.
+  r.registerTemplate(folder + "00-Start", [](eng::Engine&, eng::GameObject& root) { sizeCollider(root, 1.f); });
   const Weights w = weightsFor(stage, hard);
   auto weighted = [&](int weight, const char* name, eng::Resources::Builder build) {
     if (weight <= 0) return;

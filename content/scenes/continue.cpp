@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/build_helpers.h"
+#include "content/scenes/juice.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
@@ -68,6 +69,7 @@ void buildContinue(eng::Engine& e) {
   eng::GameObject* root = node(e, nullptr, "ContinueRoot", {0, 0, -30.f});
   root->addComponent<game::HudFollower>();
   eng::GameObject* tipsPanel = node(e, root, "TipsObject", {0, 0, 0});
+  tipsPanel->addComponent<PanelPop>();
 
   eng::GameObject* menu = node(e, tipsPanel, "ContinueMenu", {0, 0, 0});
   auto* cc = menu->addComponent<game::ContinueController>();

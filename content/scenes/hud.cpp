@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/build_helpers.h"
+#include "content/scenes/juice.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -50,8 +51,10 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* hud, game::PauseManager* p
   sprite(*resume, "ui/button_resume", {4.6f, 1.69f}, 62);
   pickBox(*resume, {4.6f, 1.69f});
   resume->addComponent<game::ButtonPause>()->GameSpeed = gameSpeed;
-  eng::GameObject* digit = node(e, menu, "CountDown", {0, -1.5f, -0.5f});
-  auto* timer = sprite(*digit, "ui/countdown_3", {2.6f, 3.25f}, 70);
+  // The count-down takes the resume button's place, below the panel's text.
+  eng::GameObject* digit = node(e, menu, "CountDown", {0, -1.95f, -0.5f});
+  auto* timer = sprite(*digit, "ui/countdown_3", {1.55f, 1.94f}, 70);
+  menu->addComponent<PanelPop>();
 
   pm->MenuObject = menu;
   pm->MenuBg = bg;
@@ -155,6 +158,9 @@ void buildHud(eng::Engine& e) {
 
   eng::GameObject* bar = node(e, hud, "HudBar", {0, 11.41f, 0.5f});
   sprite(*bar, "ui/hud_bar", {14.f, 2.07f}, 10);
+  // The bar's picture is see-through; a dark band behind it keeps the field from showing through the HUD.
+  sprite(*node(e, bar, "HudBarBacking", {0, 0.1f, 0.01f}), "sprite/white", {14.f, 1.9f}, 9)->color =
+      Color::rgba8(22, 14, 52, 235);
 
   // Score, left-aligned after its star; the best score below it in gold.
   eng::GameObject* star = node(e, hud, "ScoreIcon", {-6.2f, kTopY, 0});
@@ -187,8 +193,10 @@ void buildHud(eng::Engine& e) {
   pickBox(*pause, {0.62f, 0.62f});
   pause->addComponent<game::ButtonPause>()->GameSpeed = gameSpeed;
 
+  // The hint sits on a dark plate of its own, in front of everything on the field.
   eng::GameObject* arrow = node(e, hud, "UpArrow", {0, 6.5f, 0});
   sprite(*arrow, "ui/arrow_up", {2.0f, 2.5f}, 15);
+  sprite(*node(e, arrow, "UpArrowPlate", {0, 0, 0.01f}), "ui/hint_plate", {3.6f, 3.6f}, 14);
 
   auto* bonus = field->addComponent<game::ClearBonusManager>();
   bonus->mBonusDispTime = 1.5f;

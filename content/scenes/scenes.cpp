@@ -1,5 +1,6 @@
 #include "content/scenes/scenes.h"
 
+#include "content/scenes/juice.h"
 #include "content/scenes/play_stats.h"
 
 #include "engine/core/engine.h"
@@ -24,6 +25,7 @@ void buildGameScene(eng::Engine& e) {
   buildStage(e);
   buildContinue(e);
   buildRestart(e);
+  buildJuice(e);
   e.createObject("PlayStats")->addComponent<PlayStats>();
 
   // Editor references of the sequencer: the title's start menu node.

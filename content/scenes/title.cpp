@@ -1,6 +1,7 @@
 // The title screen: the "Title_Menu" panel with the logo, the marks and the menu buttons, the touch prompt, the
 // start bar and the save reset; the menu camera that draws the menu panels on top of everything; the fade overlay.
 #include "content/prefabs/menu_paths.h"
+#include "content/scenes/juice.h"
 #include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/camera.h"
@@ -151,6 +152,7 @@ void buildTitle(eng::Engine& e) {
   bar->setLocalPosition({0, -6.f, 0});
   bar->addComponent<game::Bar>();
   bar->addComponent<eng::SpriteRenderer>("ui/start_bar", eng::Vec2{10.f, 1.6f});
+  bar->addComponent<FadeOnFirstAnchor>();  // the bar itself stays until the music has faded
 
   // The fade overlay: clear unless a fade runs.
   eng::GameObject* fade = node(e, nullptr, "Fade", {0, 0, -9.5f}, kLayerMenu);

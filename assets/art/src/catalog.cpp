@@ -5,7 +5,7 @@ namespace art {
 ArtList allArt() {
   ArtList all;
   for (auto family : {characterArt, planetArt, effectArt, uiArt, backgroundArt, titleArt, resultArt, continueArt,
-                      runendArt, gimmickArt, menuArt, progressArt}) {
+                      runendArt, gimmickArt, menuArt, progressArt, juiceArt}) {
     ArtList part = family();
     for (auto& e : part) all.push_back(std::move(e));
   }

@@ -49,6 +49,7 @@ ArtList runendArt();
 ArtList gimmickArt();
 ArtList menuArt();
 ArtList progressArt();
+ArtList juiceArt();
 
 // Every family in a fixed order.
 ArtList allArt();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "motifs.h"
 #include "paint.h"
 
 namespace art {
@@ -79,9 +80,13 @@ DrawFn coinButton(int price, bool on) {
     const std::string cap = std::to_string(price) + " COINS";
     if (on) drawButton(cr, w, h, cap, 0xFFE27A, 0xFF9A3D, 0x7A3410, 0x8A3A0A, 2);
     else drawButton(cr, w, h, cap, 0x9A98A8, 0x5E5C6E, 0x34323F, 0x34323F, 2);
-    // A coin on the left.
-    circlePath(cr, h * 0.62, h * 0.5, h * 0.26);
-    fillOutline(cr, on ? hex(0xFFD23A) : hex(0xB8B6C4), on ? hex(0x9A5A08) : hex(0x4A4856), 3);
+    // The game's own coin on the left; greyed out with the button.
+    drawCoinFace(cr, h * 0.62, h * 0.5, h * 0.3);
+    if (!on) {
+      circlePath(cr, h * 0.62, h * 0.5, h * 0.31);
+      setColor(cr, hex(0x7A7888, 0.7));
+      cairo_fill(cr);
+    }
   };
 }
 

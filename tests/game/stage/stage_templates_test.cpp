@@ -9,6 +9,7 @@
 
 #include "content/scenes/scenes.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/stage/planet_object.h"
 #include "game/stage/stage_object_manager.h"
 #include "tests/game/stage/field_scene.h"
@@ -126,6 +127,11 @@ TEST_F(StageTemplates, EveryFolderStartsWithANeverDrawnMarkerAndEndsWithAPlainPl
       const std::vector<std::string> paths = e.resources().templatePaths(folder(s, hard));
       ASSERT_GE(paths.size(), 4u);
       EXPECT_EQ(StageObjectManager::WeightFromName(paths.front().substr(paths.front().rfind('/') + 1)), 0);
+      // It stands at the start height for a frame: nothing of it may show.
+      eng::GameObject* marker = spawn(paths.front().c_str(), {0, 0, 0}, mapRoot);
+      EXPECT_TRUE(marker->getComponentsInChildren<eng::SpriteRenderer>(true).empty()) << paths.front();
+      EXPECT_NE(marker->getComponent<eng::CircleCollider2D>(), nullptr) << "its size sets the first spacing";
+      e.destroy(marker);
       EXPECT_NE(paths.back().find("Planet_"), std::string::npos) << paths.back();
     }
 }

@@ -1,0 +1,127 @@
+#include "content/scenes/juice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/build_helpers.h"
+#include "content/scenes/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/data/gamesetting.h"
+#include "game/life/life.h"
+#include "game/runend/pause_manager.h"
+
+namespace content {
+namespace {
+
+float easeOutBack(float t) {
+  const float c = 1.7f, u = t - 1.f;
+  return 1.f + (c + 1.f) * u * u * u + c * u * u;
+}
+
+float realDelta(eng::Engine& e) { return std::min(e.time().unscaledDeltaTime, 0.1f); }
+
+}  // namespace
+
+void PanelPop::onEnable() {
+  if (!haveScale_) {
+    scale_ = gameObject().localScale();
+    haveScale_ = true;
+  }
+  // Remember the authored alphas once per renderer; pictures switched on later keep theirs.
+  for (eng::SpriteRenderer* r : gameObject().getComponentsInChildren<eng::SpriteRenderer>(true)) {
+    bool known = false;
+    for (const Faded& f : faded_) known = known || f.r.get() == r;
+    if (!known) faded_.push_back({r, r->color.a});
+  }
+  t_ = 0;
+  apply(0);
+}
+
+void PanelPop::apply(float k) {
+  const float s = fromScale + (1.f - fromScale) * easeOutBack(k);
+  gameObject().setLocalScale({scale_.x * s, scale_.y * s, scale_.z});
+  const float a = std::clamp(k * 1.6f, 0.f, 1.f);
+  for (const Faded& f : faded_)
+    if (eng::SpriteRenderer* r = f.r.get()) r->color.a = f.alpha * a;
+}
+
+void PanelPop::update() {
+  if (t_ < 0) return;
+  t_ += realDelta(engine());
+  const float k = duration > 0 ? std::min(t_ / duration, 1.f) : 1.f;
+  apply(k);
+  if (k >= 1.f) t_ = -1;
+}
+
+void GameOverCaption::onSingletonCreate() {
+  if (eng::GameObject* c = caption.get()) c->setActive(false);
+}
+
+void GameOverCaption::GameOver(game::GameEventArgs*) {
+  eng::GameObject* c = caption.get();
+  if (!c) return;
+  if (const game::Gamesetting* gs = game::Gamesetting::InstanceOrNull()) hold = gs->GameOverWaitTime();
+  c->setActive(true);
+  t_ = 0;
+}
+
+void GameOverCaption::update() {
+  eng::GameObject* c = caption.get();
+  if (!c || t_ < 0) return;
+  if (game::Life::Count() > 0) {  // continued
+    c->setActive(false);
+    t_ = -1;
+    return;
+  }
+  t_ += realDelta(engine());
+  // Drop in from above over 0.35 s, hold, fade over the last 0.3 s of the wait.
+  const float in = std::min(t_ / 0.35f, 1.f);
+  const float out = hold > 0 ? std::clamp((hold - t_) / 0.3f, 0.f, 1.f) : 0.f;
+  eng::Vec3 p = c->localPosition();
+  p.y = 2.2f + 1.2f * (1.f - easeOutBack(in));
+  c->setLocalPosition(p);
+  const float a = std::min(in * 2.f, 1.f) * out;
+  for (eng::SpriteRenderer* r : c->getComponentsInChildren<eng::SpriteRenderer>()) r->color.a = a;
+  if (t_ >= hold) {
+    c->setActive(false);
+    t_ = -1;
+  }
+}
+
+void FadeOnFirstAnchor::StartSetAnchor(game::GameEventArgs*) {
+  if (t_ >= 0 || !faded_.empty()) return;  // once per scene
+  for (eng::SpriteRenderer* r : gameObject().getComponentsInChildren<eng::SpriteRenderer>(true)) {
+    faded_.emplace_back(r);
+    alpha_.push_back(r->color.a);
+  }
+  t_ = 0;
+}
+
+void FadeOnFirstAnchor::update() {
+  if (t_ < 0) return;
+  t_ += realDelta(engine());
+  const float k = duration > 0 ? std::clamp(1.f - t_ / duration, 0.f, 1.f) : 0.f;
+  for (size_t i = 0; i < faded_.size(); ++i)
+    if (eng::SpriteRenderer* r = faded_[i].get()) r->color.a = alpha_[i] * k;
+  if (k <= 0) t_ = -1;
+}
+
+void HideWhilePaused::update() {
+  const bool hide = game::PauseManager::Paused();
+  if (hide == hidden_) return;
+  hidden_ = hide;
+  for (eng::SpriteRenderer* r : gameObject().getComponentsInChildren<eng::SpriteRenderer>(true)) r->setEnabled(!hide);
+}
+
+void buildJuice(eng::Engine& e) {
+  // On the UI camera, in front of the field and the HUD, below the offer and the result (which come after it).
+  eng::GameObject* root = node(e, nullptr, "GameOverCaption", {0, 0, 0});
+  root->setLayer(kLayerUI);
+  eng::GameObject* cap = node(e, root, "Caption", {0, 2.2f, -2.f});
+  cap->setLayer(kLayerUI);
+  sprite(*cap, "ui/caption_game_over", {10.f, 3.125f}, 60);
+  root->addComponent<GameOverCaption>()->caption = cap;
+}
+
+}  // namespace content

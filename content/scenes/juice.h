@@ -1,0 +1,80 @@
+#pragma once
+// Small look-only helpers of the game scene: panels that pop in, the game-over caption, a start bar that fades
+// once play begins. They only change how things look; the rules never read them.
+#include <vector>
+
+#include "engine/core/object.h"
+#include "game/core/object_base.h"
+
+namespace eng {
+class SpriteRenderer;
+}
+
+namespace content {
+
+// Pops its object in each time it becomes active: scale from a little smaller with a slight overshoot, and its
+// pictures fade in. Runs on real time, so it also plays while the game is paused.
+class PanelPop : public eng::Component {
+ public:
+  ENG_CLONEABLE(PanelPop)
+  float duration = 0.28f;
+  float fromScale = 0.82f;
+
+  void onEnable() override;
+  void update() override;
+
+ private:
+  struct Faded {
+    eng::Ref<eng::SpriteRenderer> r;
+    float alpha = 1;
+  };
+  void apply(float k);
+  std::vector<Faded> faded_;
+  eng::Vec3 scale_{1, 1, 1};
+  bool haveScale_ = false;
+  float t_ = -1;
+};
+
+// "GAME OVER" over the field for the wait after the fatal hit: it drops in, holds, and fades out as the offer or
+// the result appears; a continue hides it at once.
+class GameOverCaption : public game::MySingletonObjectBase<GameOverCaption> {
+ public:
+  eng::Ref<eng::GameObject> caption;
+  float hold = 3.f;  // seconds of real time before it makes way (the game's wait after the fatal hit)
+
+  void onSingletonCreate() override;
+  void GameOver(game::GameEventArgs* e) override;
+  void update() override;
+
+ private:
+  float t_ = -1;
+};
+
+// Fades its object's pictures out on the run's first anchor, whatever the object does afterwards.
+class FadeOnFirstAnchor : public game::MyObjectBase<FadeOnFirstAnchor> {
+ public:
+  float duration = 0.2f;
+  void StartSetAnchor(game::GameEventArgs* e) override;
+  void update() override;
+
+ private:
+  std::vector<eng::Ref<eng::SpriteRenderer>> faded_;
+  std::vector<float> alpha_;
+  float t_ = -1;
+};
+
+// Hides its object's pictures while the game is paused: things on the UI camera (the stage titles) would
+// otherwise draw over the pause panel, which the main camera draws.
+class HideWhilePaused : public eng::Component {
+ public:
+  ENG_CLONEABLE(HideWhilePaused)
+  void update() override;
+
+ private:
+  bool hidden_ = false;
+};
+
+// The scene's caption object and its controller.
+void buildJuice(eng::Engine& e);
+
+}  // namespace content

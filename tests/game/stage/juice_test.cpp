@@ -1,0 +1,88 @@
+// The look-only helpers of the game scene: the game-over caption holds for the wait and gives way to a
+// continue, panels pop in to their authored size and alpha, the start bar fades on the first anchor, and the
+// stage titles hide while paused.
+#include <gtest/gtest.h>
+
+#include "content/build_helpers.h"
+#include "content/scenes/juice.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/game/stage/field_scene.h"
+
+namespace game::test {
+namespace {
+
+class Juice : public FieldScene {
+ protected:
+  void Build(eng::Engine& en) override { content::buildJuice(en); }
+  // Frames of 1/60 s until `seconds` of real time have gone by.
+  void seconds(float s) { frames(int(s * 60.f + 0.5f)); }
+};
+
+TEST_F(Juice, TheGameOverCaptionHoldsForTheWaitAndAContinueHidesItAtOnce) {
+  eng::GameObject* caption = e.find("GameOverCaption")->find("Caption");
+  ASSERT_NE(caption, nullptr) << "found while active";
+  frames(1);
+  EXPECT_FALSE(caption->activeSelf()) << "hidden until a game over";
+  gs->_GameOverWaitTime = 2.f;
+  Life::Count(0);
+  EventManager::Send(GameEvent::GameOver);
+  seconds(0.5f);
+  ASSERT_TRUE(caption->activeSelf());
+  EXPECT_GT(caption->getComponent<eng::SpriteRenderer>()->color.a, 0.9f) << "in and fully shown";
+  seconds(1.6f);
+  EXPECT_FALSE(caption->activeSelf()) << "gone when the wait is over";
+
+  EventManager::Send(GameEvent::GameOver);
+  seconds(0.5f);
+  ASSERT_TRUE(caption->activeSelf());
+  Life::Count(1);  // the continue restored a life
+  frames(1);
+  EXPECT_FALSE(caption->activeSelf());
+}
+
+TEST_F(Juice, APanelPopsInToItsAuthoredScaleAndAlphaEveryTimeItOpens) {
+  eng::GameObject* panel = content::node(e, nullptr, "Panel", {0, 0, 0});
+  panel->setLocalScale({2, 2, 1});
+  auto* pic = content::sprite(*content::node(e, panel, "Pic"), "sprite/white", {1, 1});
+  pic->color.a = 0.6f;
+  panel->setActive(false);
+  panel->addComponent<content::PanelPop>();
+  for (int round = 0; round < 2; ++round) {
+    panel->setActive(true);
+    frames(1);
+    EXPECT_LT(panel->localScale().x, 2.f) << "starts smaller";
+    EXPECT_LT(pic->color.a, 0.6f) << "and fainter";
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(panel->localScale().x, 2.f);
+    EXPECT_FLOAT_EQ(panel->localScale().z, 1.f);
+    EXPECT_FLOAT_EQ(pic->color.a, 0.6f);
+    panel->setActive(false);
+    frames(1);
+  }
+}
+
+TEST_F(Juice, TheStartBarFadesOnTheFirstAnchorAndStageTitlesHideWhilePaused) {
+  eng::GameObject* bar = content::node(e, nullptr, "Bar", {0, 0, 0});
+  auto* pic = content::sprite(*bar, "sprite/white", {1, 1});
+  bar->addComponent<content::FadeOnFirstAnchor>();
+  frames(1);
+  EventManager::Send(GameEvent::StartSetAnchor);
+  seconds(0.4f);
+  EXPECT_EQ(pic->color.a, 0.f);
+  EXPECT_TRUE(bar->activeSelf()) << "the bar itself is the game's to remove";
+
+  eng::GameObject* title = content::node(e, nullptr, "Title", {0, 0, 0});
+  auto* banner = content::sprite(*title, "sprite/white", {1, 1});
+  title->addComponent<content::HideWhilePaused>();
+  frames(1);
+  EXPECT_TRUE(banner->enabled());
+  pause->IsPause = true;
+  frames(1);
+  EXPECT_FALSE(banner->enabled());
+  pause->IsPause = false;
+  frames(1);
+  EXPECT_TRUE(banner->enabled());
+}
+
+}  // namespace
+}  // namespace game::test
