@@ -144,21 +144,23 @@ eng::GameObject* warpMark(eng::Engine& e, eng::GameObject* parent, const std::st
   eng::GameObject* mark = node(e, parent, name, {0, 0, -0.02f});
   auto* w = mark->addComponent<game::MapWarpController>();
   w->m_WarpEffect = pictureNode(e, mark, "WarpRing", "ui/map_warp_ring", {0, 0, 0.01f}, {2.45f, 2.45f}, kOrder + 1);
-  w->m_WarpText = pictureNode(e, mark, "WarpText", "ui/map_warp_text", {0, 0.95f, -0.01f}, {1.9f, 0.7f}, kOrder + 4);
+  w->m_WarpText = pictureNode(e, mark, "WarpText", "ui/map_warp_text", {0, 0.82f, -0.01f}, {1.75f, 0.65f}, kOrder + 4);
   pulse(*w->m_WarpEffect, 0.08f);
   pulse(*w->m_WarpText, 0.12f);
   return mark;
 }
 
-// A reached, tappable planet: the picture, the pick sphere, the stage choice and the menu node.
-eng::GameObject* reachedPlanet(eng::Engine& e, eng::GameObject* parent, int slot, Vec3 pos, game::MapController* map) {
+// A reached, tappable planet: the picture, the pick sphere, the stage choice and the menu node; the slot's own
+// warp mark when `mark` (an opening effect carries its mark beside the planet).
+eng::GameObject* reachedPlanet(eng::Engine& e, eng::GameObject* parent, int slot, Vec3 pos, game::MapController* map,
+                               bool mark) {
   eng::GameObject* p = pictureNode(e, parent, game::TwoDigitName("Planet_", slot),
                                    game::TwoDigitName("ui/map_planet_", slot), pos, {kMapPlanetSize, kMapPlanetSize},
                                    kOrder + 2);
   p->addComponent<eng::SphereCollider>()->radius = kMapPlanetSize * 0.5f;
   p->addComponent<game::MapPlanetButton>()->mController = map;
   p->addComponent<game::MenuController>();
-  warpMark(e, p, game::TwoDigitName("Warp_ON_", slot));
+  if (mark) warpMark(e, p, game::TwoDigitName("Warp_ON_", slot));
   return p;
 }
 
@@ -169,7 +171,7 @@ void buildMapPlanets(eng::Engine& e, eng::GameObject& root, game::MapController*
   eng::GameObject* off = node(e, image, "Planet_OFF", {0, 0, 0});
   for (int slot = 1; slot <= 18; ++slot) {
     const Vec2 p = kMapSlots[size_t(slot - 1)];
-    reachedPlanet(e, on, slot, {p.x, p.y, 0}, map);
+    reachedPlanet(e, on, slot, {p.x, p.y, 0}, map, true);
     pictureNode(e, off, game::TwoDigitName("Planet_off_", slot), "ui/map_planet_locked", {p.x, p.y, 0},
                 {kMapPlanetSize, kMapPlanetSize}, kOrder + 2);
   }
@@ -187,7 +189,7 @@ void buildMapPlanets(eng::Engine& e, eng::GameObject& root, game::MapController*
     const Vec2 p = kMapSlots[size_t(slot - 1)];
     eng::GameObject* effect = node(e, fx, game::TwoDigitName("Mapopen_Effect_", n), {p.x, p.y, 0});
     pictureNode(e, effect, "Burst", "ui/map_open_burst", {0, 0, 0.03f}, {3.4f, 3.4f}, kOrder + 1);
-    reachedPlanet(e, effect, slot, {0, 0, 0}, map);
+    reachedPlanet(e, effect, slot, {0, 0, 0}, map, false);
     warpMark(e, effect, game::TwoDigitName("Warp_Open_", slot));
     effect->setActive(false);
   }

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "content/build_helpers.h"
+#include "content/prefabs/menu_paths.h"
 #include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/result_map_route.h"
 #include "game/runend/result_controller.h"
 #include "game/runend/result_parts.h"
 #include "game/runend/result_retry_button.h"
@@ -219,6 +221,9 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   pickBox(*start, {7.5f, 2.0f});
   start->addComponent<game::ResultRetryButton>();
   rc->mBackButton = start;
+  // The stage map, for a start that goes through it; the route then hands the tap to the menu navigation.
+  rc->StageMapPrefab = en.resources().loadTemplate(kStageMapPath);
+  start->addComponent<game::ResultMapRoute>()->mStageMap = rc->StageMapPrefab;
 }
 
 // An option or hint panel of the result: a stand-in card until the real panel is built, and a close button that

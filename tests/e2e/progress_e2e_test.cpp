@@ -151,3 +151,39 @@ TEST(ProgressE2E, TheAutoBuySwitchBuysLivesAtGameStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run left alone until the meteors end it, the continue declined, then the result's start button.
+TEST(ProgressE2E, NewStagesSendTheResultsStartThroughTheMapWhichOpensThemAndThenStartsAFreshRun) {
+  const Press begin{30, 33, kCentreX, kCentreY};
+  auto targets = [](int frames, const std::vector<Press>& presses) {
+    SaveDir probe;
+    seed(probe, {{"ClearStageId", 5}, {"MapViewStageId", 3}, {"Tutorial", 0}});
+    return runGame(probe, frames, e2e::pointerScript(presses), {}, "probe");
+  };
+  const Press next = at(targets(1850, {begin}), "Next_button", 1860);
+  const int shown = 1900;
+  const Press start = at(targets(shown, {begin, next}), "Result_Start_Button", shown + 10);
+
+  SaveDir dir;
+  seed(dir, {{"ClearStageId", 5}, {"MapViewStageId", 3}, {"Tutorial", 0}});
+  const auto map = runGame(dir, shown + 10 + 60 * 4, e2e::pointerScript({begin, next, start}), {}, "map");
+  ASSERT_EQ(map.exitCode, 0) << map.out;
+  ASSERT_TRUE(map.report["game"].contains("map")) << "the start opened the map";
+  EXPECT_EQ(map.report["game"]["map"]["production"], true);
+  EXPECT_EQ(map.report["store"]["MapViewStageId"], 5) << "stages 4 and 5 were opened";
+  EXPECT_EQ(map.report["game"]["scene"], 0);
+
+  // The same again from the same save, now with the map's OK: the game scene starts afresh.
+  const Press ok = at(map, "Start_Button", shown + 10 + 60 * 4 + 10);
+  SaveDir again;
+  seed(again, {{"ClearStageId", 5}, {"MapViewStageId", 3}, {"Tutorial", 0}});
+  const auto fresh = runGame(again, ok.to + 30, e2e::pointerScript({begin, next, start, ok}), {}, "fresh");
+  EXPECT_LT(fresh.report["game"]["sceneFrame"], 40);
+  EXPECT_FALSE(fresh.report["game"].contains("map")) << "the map closed";
+  EXPECT_EQ(fresh.report["game"]["StartPlayGameStatus"], "Wait") << "a fresh game scene waits at the title";
+  EXPECT_FALSE(fresh.report["game"]["pickTargets"].contains("Result_Start_Button"));
+}
+
+}  // namespace

@@ -131,8 +131,12 @@ TEST_F(Map, TheProductionOpensNewStagesOneStepAtATime) {
   EXPECT_FALSE(find("MapOpenEffects/Mapopen_Effect_07")->findDeep("Planet_07")->getComponent<eng::SphereCollider>()->enabled());
   EXPECT_TRUE(find("MapOpenEffects/Mapopen_Effect_06")->findDeep("Planet_06")->getComponent<eng::SphereCollider>()->enabled())
       << "stage 6 is a warp stage: its new planet takes taps";
-  EXPECT_TRUE(shown("MapOpenEffects/Mapopen_Effect_06/Warp_Open_06"));
-  EXPECT_FALSE(shown("MapOpenEffects/Mapopen_Effect_07/Warp_Open_07"));
+  // One warp mark on the opened warp stage, none on the other.
+  auto marks = [&](int n) {
+    return find(TwoDigitName("MapOpenEffects/Mapopen_Effect_", n))->getComponentsInChildren<MapWarpController>().size();
+  };
+  EXPECT_EQ(marks(6), 1u);
+  EXPECT_EQ(marks(7), 0u);
   frames(200);
   EXPECT_FALSE(hardButton());
   EXPECT_EQ(save->MapViewStageId(), 7);
