@@ -51,6 +51,8 @@ void PlayStats::GameOver(game::GameEventArgs*) {
 }
 
 void PlayStats::StartSetAnchor(game::GameEventArgs*) { started_ = true; }
+// Sent at the first contact and every step of a lasting one.
+void PlayStats::HitWallEnter(game::GameEventArgs*) { wallThisFrame_ = true; }
 
 void PlayStats::closeChain() {
   if (chain_ >= 2) {
@@ -72,6 +74,13 @@ void PlayStats::lateUpdate() {
     down_ = false;
   }
   if (started_ && !down_ && !game::PauseManager::Paused()) ++playFrames;
+  if (wallThisFrame_) {
+    ++wallFrames;
+    longestWallPin = std::max(longestWallPin, ++wallStreak_);
+  } else {
+    wallStreak_ = 0;
+  }
+  wallThisFrame_ = false;
   // The counter's per-anchor count drops back when a new anchor is set: that closes the last anchor's chain.
   if (game::StarCounter* s = game::StarCounter::InstanceOrNull()) {
     const long long n = s->ThisLoopgetCount;
@@ -112,7 +121,9 @@ void PlayStats::report(nlohmann::json& out) const {
          {"continues", continues},
          {"firstGameOverFrame", firstGameOverFrame},
          {"gameOverFrame", lastGameOverFrame},
-         {"playFrames", playFrames}};
+         {"playFrames", playFrames},
+         {"wallFrames", wallFrames},
+         {"longestWallPin", longestWallPin}};
 }
 
 void stageReport(nlohmann::json& game) {

@@ -25,11 +25,14 @@ class PlayStats : public game::MySingletonObjectBase<PlayStats> {
   int continues = 0;
   long long firstGameOverFrame = -1, lastGameOverFrame = -1;  // scene frames
   long long playFrames = 0;   // frames from the first touch on, without the game-over stretches and pauses
+  long long wallFrames = 0;   // frames in contact with a side wall
+  long long longestWallPin = 0;  // longest unbroken wall contact, frames
 
   void Damage(game::GameEventArgs* e) override;
   void Damaged(game::GameEventArgs* e) override;
   void GameOver(game::GameEventArgs* e) override;
   void StartSetAnchor(game::GameEventArgs* e) override;
+  void HitWallEnter(game::GameEventArgs* e) override;
   void lateUpdate() override;
 
   void report(nlohmann::json& out) const;
@@ -41,6 +44,8 @@ class PlayStats : public game::MySingletonObjectBase<PlayStats> {
   long long chain_ = 0;  // clears on the current anchor so far
   bool started_ = false;
   bool down_ = false;    // between a game over and the continue
+  bool wallThisFrame_ = false;
+  long long wallStreak_ = 0;
 };
 
 // The run's place in the stage sequence: stage number (1-based, within its loop), loop, "normal" or "hard".

@@ -46,6 +46,9 @@ TEST(Autoplay, ThreeMinutesOfPlayMakeCombosAndTheReportSaysHowFarTheRunGot) {
   // Every life lost is booked under one cause; the trace counts the same hits.
   EXPECT_EQ(play["hits"]["total"].get<long long>(), run.count("Damaged"));
   EXPECT_GT(play["playFrames"].get<long long>(), 2 * 3600);
+  // The walls only brush her: no contact lasts a second.
+  EXPECT_GT(play["wallFrames"].get<long long>(), 0) << "she does meet the walls";
+  EXPECT_LT(play["longestWallPin"].get<long long>(), 60);
 }
 
 TEST(Autoplay, AtTheGameOverItPaysForTheContinueAndPlaysOnUntilTheNextOne) {

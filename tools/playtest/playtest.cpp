@@ -1,5 +1,6 @@
 // Lets the bot play the built game headless over a range of seeds, several processes at a time, and prints one
-// row per run plus medians: score, how far the run got, combos, hits by cause, continues, the final game over.
+// row per run plus medians: score, how far the run got, combos, hits by cause, continues, the final game over and
+// the longest unbroken wall contact (seconds).
 //
 //   playtest [--seeds N] [--first S] [--minutes M] [--jobs J] [--game PATH] [--keep DIR]
 //
@@ -172,10 +173,10 @@ int main(int argc, char** argv) {
 
   std::printf("%d seeds from %d, %.1f minutes each (%lld frames)\n\n", o.seeds, o.first, o.minutes,
               static_cast<long long>(o.minutes * 3600.0));
-  std::printf("%5s %6s %5s %4s %6s %7s %6s %5s %9s %7s %7s %7s %7s %5s %4s %9s\n", "seed", "score", "stage", "loop",
+  std::printf("%5s %6s %5s %4s %6s %7s %6s %5s %9s %7s %7s %7s %7s %5s %4s %9s %5s\n", "seed", "score", "stage", "loop",
               "mode", "reached", "combos", "best", "combo/min", "planet", "gimmick", "meteor", "penalty", "other",
-              "cont", "gameover");
-  std::vector<double> score, reached, combos, perMin, hits, continues;
+              "cont", "gameover", "wall");
+  std::vector<double> score, reached, combos, perMin, hits, continues, pins;
   int hard = 0, failed = 0;
   long long causeTotals[5] = {};
   for (const Run& r : runs) {
@@ -193,10 +194,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) causeTotals[i] += (c[i] = num(h, kCauses[i]));
     const long long go = num(play, "gameOverFrame", -1);
     const std::string mode = g.value("mode", std::string("-"));
-    std::printf("%5lld %6lld %5lld %4lld %6s %7lld %6lld %5lld %9.2f %7lld %7lld %7lld %7lld %5lld %4lld %9s\n",
+    const double pin = double(num(play, "longestWallPin")) / 60.0;
+    std::printf("%5lld %6lld %5lld %4lld %6s %7lld %6lld %5lld %9.2f %7lld %7lld %7lld %7lld %5lld %4lld %9s %5.2f\n",
                 r.seed, num(g, "score"), num(g, "stage"), num(g, "loop"), mode.c_str(), num(g, "stagesReached"),
                 num(play, "combos"), num(play, "bestCombo"), cpm, c[0], c[1], c[2], c[3], c[4],
-                num(play, "continues"), go < 0 ? "-" : std::to_string(go).c_str());
+                num(play, "continues"), go < 0 ? "-" : std::to_string(go).c_str(), pin);
+    pins.push_back(pin);
     score.push_back(double(num(g, "score")));
     reached.push_back(double(num(g, "stagesReached")));
     combos.push_back(double(num(play, "combos")));
@@ -211,6 +214,8 @@ int main(int argc, char** argv) {
               n, median(score), median(reached), median(combos), median(perMin), median(hits), median(continues));
   std::printf("reached stage 18: %d of %zu; reached the hard stages: %d of %zu\n",
               int(std::count_if(reached.begin(), reached.end(), [](double s) { return s >= 18; })), n, hard, n);
+  std::printf("longest wall contact (s): median %.2f, most %.2f\n", median(pins),
+              pins.empty() ? 0.0 : *std::max_element(pins.begin(), pins.end()));
   std::printf("hits by cause:");
   for (int i = 0; i < 5; ++i) std::printf(" %s %lld", kCauses[i], causeTotals[i]);
   std::printf("\n");
