@@ -59,7 +59,8 @@ void PhysicsWorld::Impl::remove(Collider2D& c) {
   else dispatch(ends);
 }
 
-detail::ShapeGeom PhysicsWorld::Impl::geometry(const GameObject& o, const GameObject& bodyObj, const detail::ShapeInput& in) {
+detail::ShapeGeom PhysicsWorld::Impl::geometry(const GameObject& o, const GameObject& bodyObj,
+                                               const detail::ShapeInput& in) {
   const Vec3 ls = o.lossyScale();
   detail::ShapeGeom g;
   if (&bodyObj == &o) {

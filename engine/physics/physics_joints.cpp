@@ -114,7 +114,8 @@ Vec2 DistanceJoint2D::worldAnchor() const {
 }
 Vec2 DistanceJoint2D::worldConnectedAnchor() const {
   if (state_.joint) return fromB2(state_.joint->GetAnchorB());
-  if (Rigidbody2D* b = connectedBody.get()) return b->gameObject().worldMatrix().transformPoint(Vec3(connectedAnchor, 0)).xy();
+  if (Rigidbody2D* b = connectedBody.get())
+    return b->gameObject().worldMatrix().transformPoint(Vec3(connectedAnchor, 0)).xy();
   return connectedAnchor;
 }
 float DistanceJoint2D::currentLength() const {

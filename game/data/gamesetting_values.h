@@ -29,30 +29,47 @@ template <class T>
 struct Range {
   T lo, hi;
   bool loOpen = false, hiOpen = false;
-  constexpr bool contains(T v) const {
-    return (loOpen ? v > lo : v >= lo) && (hiOpen ? v < hi : v <= hi);
-  }
+  constexpr bool contains(T v) const { return (loOpen ? v > lo : v >= lo) && (hiOpen ? v < hi : v <= hi); }
 };
 template <class T>
-constexpr Range<T> In(T lo, T hi) { return {lo, hi}; }
+constexpr Range<T> In(T lo, T hi) {
+  return {lo, hi};
+}
 template <class T>
-constexpr Range<T> Above(T lo, T hi) { return {lo, hi, true, false}; }
+constexpr Range<T> Above(T lo, T hi) {
+  return {lo, hi, true, false};
+}
 template <class T>
-constexpr Range<T> Below(T lo, T hi) { return {lo, hi, false, true}; }
+constexpr Range<T> Below(T lo, T hi) {
+  return {lo, hi, false, true};
+}
 
-struct Any {};                                // the type check alone
-struct Length { std::size_t count; };         // a list of exactly this many entries
-struct Ascending { std::size_t atLeast; };    // thresholds, each larger than the one before
-struct Amounts { std::size_t count; };        // this many entries, none negative
-struct ContinuePrices {};                     // at least one price, each one of the offer's buttons (20, 30, 50)
-struct DecimalText {};                        // a string holding a decimal 64-bit integer
-struct UnitRegion {};                         // both parts in (0, 1]: a region as fractions of the screen
+// The type check alone.
+struct Any {};
+// A list of exactly `count` entries.
+struct Length {
+  std::size_t count;
+};
+// Thresholds, at least `atLeast` of them, each larger than the one before.
+struct Ascending {
+  std::size_t atLeast;
+};
+// `count` entries, none negative.
+struct Amounts {
+  std::size_t count;
+};
+// At least one price, each one of the offer's buttons (20, 30, 50).
+struct ContinuePrices {};
+// A string holding a decimal 64-bit integer.
+struct DecimalText {};
+// Both parts in (0, 1]: a region as fractions of the screen.
+struct UnitRegion {};
 
 constexpr int kIntMax = INT_MAX;
-constexpr std::size_t kMapStages = 36;        // 18 normal and 18 hard
-constexpr std::size_t kGiftDays = 7;          // the result screen shows a seven-day cycle
-constexpr std::size_t kLifeLimitSteps = 5;    // Life::MAX_UP_COUNT release thresholds
-constexpr std::size_t kPlanetLevels = 5;      // the total-clear planet reads one threshold per level
+constexpr std::size_t kMapStages = 36;      // 18 normal and 18 hard
+constexpr std::size_t kGiftDays = 7;        // the result screen shows a seven-day cycle
+constexpr std::size_t kLifeLimitSteps = 5;  // Life::MAX_UP_COUNT release thresholds
+constexpr std::size_t kPlanetLevels = 5;    // the total-clear planet reads one threshold per level
 
 template <class T>
 struct IsList : std::false_type {};

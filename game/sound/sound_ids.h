@@ -4,6 +4,7 @@
 
 namespace game {
 
+// clang-format off
 enum class SoundBGM { TITLE = 0, MAIN = 1, MAINNEXT = 2, MENU = 3, RESULT = 4 };
 enum class SoundSE {
   START_GAME = 0, ANCORSET, START, ROTATION_LOOP, OBJECT_HIT, GET_COIN, CLEAR_PLANET, LOCKON_PLANET, DAMEGE_FALL,
@@ -11,5 +12,6 @@ enum class SoundSE {
   BONUS, GOLD, CLEAR100, HISCORE, SWITCH, TMP01, TMP02, TMP03, TMP04, TMP05, TMP06, TMP07, TMP08, TMP09, TMP10,
   LIMIT_UP, STAR_PIECE, PAUSE, PAUSE_OFF, SHUTTER, NONE
 };
+// clang-format on
 
 }  // namespace game

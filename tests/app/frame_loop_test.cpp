@@ -41,8 +41,8 @@ TEST_F(Loop, StepsFollowRealTimeWithTheRemainderCarriedAndACappedCatchUp) {
     int steps;
   };
   // 120 Hz: every other call steps; a stall of a second runs only the cap and drops the rest.
-  const Case cases[] = {{step / 2, 0}, {step / 2, 1}, {step * 2.5, 2}, {step * 0.6, 1}, {1.0, 4}, {0.0, 0},
-                        {step * 0.99, 0}};
+  const Case cases[] = {{step / 2, 0}, {step / 2, 1}, {step * 2.5, 2}, {step * 0.6, 1},
+                        {1.0, 4},      {0.0, 0},      {step * 0.99, 0}};
   long long frames = 0;
   for (const Case& c : cases) {
     EXPECT_EQ(loop->iterate(c.elapsed), c.steps) << "after " << frames << " frames, elapsed " << c.elapsed;
