@@ -3,7 +3,13 @@
 #include "content/prefabs/menu_paths.h"
 #include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
+
+#include <string>
+#include <tuple>
+#include "game/menu/button_controller.h"
+#include "game/menu/hints_controller.h"
 #include "game/menu/menu_move_object_controller.h"
+#include "game/menu/option_controller.h"
 
 namespace content {
 
@@ -45,33 +51,91 @@ game::MenuController* buildMenuBackButton(eng::Engine& e, eng::GameObject& root,
 
 namespace {
 
-// A screen that is not built yet: its card says so, and its back button returns to the title.
-void placeholder(eng::Engine& e, eng::GameObject& root, const std::string& header, const std::string& backName) {
-  eng::GameObject* card = buildMenuCard(e, root, header);
-  eng::GameObject* text = node(e, card, "Soon", {0, 0.6f, -0.05f}, kLayerMenu);
-  picture(*text, "ui/menu_soon", {9.f, 4.1f}, kPanelOrder + 2);
-  buildMenuBackButton(e, root, backName);
+// The hints: eight pages on a strip that the player drags or steps with the arrows, a dot per page.
+void buildHintsPanel(eng::Engine& e, eng::GameObject& root) {
+  buildMenuCard(e, root, "ui/menu_header_hints");
+  eng::GameObject* strip = node(e, &root, "HintsStrip", {0, 1.9f, kPanelZ - 0.05f}, kLayerMenu);
+  auto* hints = strip->addComponent<game::HintsController>();
+  // The strip takes drags over the page area.
+  auto* drag = strip->addComponent<eng::BoxCollider>();
+  drag->size = {14.f, 10.5f, 0.1f};
+  drag->center = {0, -1.f, 0};
+  enter(*strip, 0.05f);
+  for (int i = 1; i <= game::HintsController::kPageCount; ++i) {
+    const std::string n = std::to_string(i);
+    eng::GameObject* page = node(e, strip, "Hints_0" + n, {0, -1, 0}, kLayerMenu);
+    picture(*page, "ui/hint_page_" + n, {9.6f, 10.f}, kPanelOrder + 2);
+  }
+  eng::GameObject* studs = node(e, strip, "Stud_Button", {0, -6.5f, -0.1f}, kLayerMenu);
+  eng::GameObject* off = node(e, studs, "OffButton", {0, 0, 0}, kLayerMenu);
+  eng::GameObject* on = node(e, studs, "OnButton", {0, 0, -0.05f}, kLayerMenu);
+  for (int i = 1; i <= game::HintsController::kPageCount; ++i) {
+    const float x = -3.15f + 0.9f * float(i - 1);
+    picture(*node(e, off, "StudOff0" + std::to_string(i), {x, 0, 0}, kLayerMenu), "ui/hint_dot_off", {0.55f, 0.55f},
+            kPanelOrder + 3);
+    picture(*node(e, on, "StudOn0" + std::to_string(i), {x, 0, 0}, kLayerMenu), "ui/hint_dot_on", {0.55f, 0.55f},
+            kPanelOrder + 4);
+  }
+  for (auto [name, x, type, art] :
+       {std::tuple{"Left", -5.3f, game::HintsController::ButtonType::LEFT, "ui/hint_arrow_left"},
+        std::tuple{"Right", 5.3f, game::HintsController::ButtonType::RIGHT, "ui/hint_arrow_right"}}) {
+    eng::GameObject* arrow = node(e, strip, name, {x, -1, -0.2f}, kLayerMenu);
+    picture(*arrow, art, {1.1f, 1.1f}, kPanelOrder + 5);
+    tapBox(*arrow, {1.3f, 1.6f});
+    auto* b = arrow->addComponent<game::HintsButton>();
+    b->mController = hints;
+    b->mButtonType = type;
+  }
+  buildMenuBackButton(e, root, "Hints_Close_Button");
 }
 
-// Each stand-in is its own template: the real screen replaces one registration (the stage map, the life-up shop
-// and the total clear are content/prefabs/progress_prefabs.cpp).
-void registerHintsPlaceholder(eng::Engine& e) {
+// The options: a music and an effects switch, each stored and applied at once; the credits; back.
+void buildOptionPanel(eng::Engine& e, eng::GameObject& root) {
+  eng::GameObject* card = buildMenuCard(e, root, "ui/menu_header_option");
+  auto* options = root.addComponent<game::OptionController>();
+  options->mOnSprite = "ui/switch_on";
+  options->mOffSprite = "ui/switch_off";
+  struct Row {
+    const char* label;
+    const char* art;
+    const char* name;
+    float y;
+    eng::Ref<eng::GameObject>* slot;
+  };
+  for (const Row& r : {Row{"MusicLabel", "ui/option_label_music", "BGM_Switch", 3.4f, &options->mMusicSwitch},
+                       Row{"EffectLabel", "ui/option_label_effects", "SE_Switch", 1.0f, &options->mEffectSwitch}}) {
+    picture(*node(e, card, r.label, {-2.1f, r.y, -0.05f}, kLayerMenu), r.art, {5.f, 1.3f}, kPanelOrder + 2);
+    eng::GameObject* sw = node(e, card, r.name, {3.0f, r.y, -0.1f}, kLayerMenu);
+    picture(*sw, "ui/switch_on", {3.2f, 1.45f}, kPanelOrder + 3);
+    tapBox(*sw, {3.2f, 1.45f});
+    auto* b = sw->addComponent<game::ButtonController>();
+    b->mListenerObject = options;
+    b->SelectSE = game::SoundManager::SE::SWITCH;
+    *r.slot = sw;
+  }
+  // Leads nowhere in this scene: the navigation loads the credits scene for it.
+  menuButton(e, card, "Credits_Button", {0, -2.0f, -0.1f}, kLayerMenu, "ui/button_credits", {5.f, 1.6f},
+             kPanelOrder + 3);
+  buildMenuBackButton(e, root, "Close_Button");
+}
+
+void registerHintsPanel(eng::Engine& e) {
   e.resources().registerTemplate(kHintsMenuPath, [](eng::Engine& en, eng::GameObject& root) {
-    placeholder(en, root, "ui/menu_header_hints", "Hints_Close_Button");
+    buildHintsPanel(en, root);
   });
 }
 
-void registerOptionPlaceholder(eng::Engine& e) {
+void registerOptionPanel(eng::Engine& e) {
   e.resources().registerTemplate(kOptionMenuPath, [](eng::Engine& en, eng::GameObject& root) {
-    placeholder(en, root, "ui/menu_header_option", "Close_Button");
+    buildOptionPanel(en, root);
   });
 }
 
 }  // namespace
 
 void registerMenuPrefabs(eng::Engine& e) {
-  registerHintsPlaceholder(e);
-  registerOptionPlaceholder(e);
+  registerHintsPanel(e);
+  registerOptionPanel(e);
 }
 
 }  // namespace content

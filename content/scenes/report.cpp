@@ -13,8 +13,10 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/input/user_controller.h"
 #include "game/life/life.h"
+#include "game/menu/hints_controller.h"
 #include "game/runend/result_manager.h"
 #include "game/score/counters.h"
+#include "game/sound/sound_manager.h"
 #include "game/stage/coin_object.h"
 #include "game/stage/damage_base.h"
 #include "game/stage/planet_object.h"
@@ -111,6 +113,14 @@ void fillReport(eng::Engine& e, nlohmann::json& game) {
   game["scene"] = e.sceneIndex();
   if (game::ResultManager::LastScore >= 0) game["resultScore"] = game::ResultManager::LastScore;
   game["pickTargets"] = pickTargets(e);
+  // The volumes the music and the effects sources play at (the sound switches applied).
+  if (game::SoundManager* s = game::SoundManager::InstanceOrNull()) {
+    const eng::AudioSource* music = s->BGMSource.get();
+    const eng::AudioSource* effects = s->SESource.get();
+    game["soundVolumes"] = {{"music", music ? round3(music->volume()) : -1.0},
+                            {"effects", effects ? round3(effects->volume()) : -1.0}};
+  }
+  if (const auto* hints = e.findObjectOfType<game::HintsController>()) game["hintsPage"] = hints->mNowPage;
   swingReport(game);
   fieldReport(e, game);
   inputReport(game);

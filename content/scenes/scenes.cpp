@@ -14,6 +14,8 @@ void registerAll(eng::Engine& e) {
   registerPrefabs(e);
   e.registerScene(kBootScene, "Boot", [](eng::Engine& en) { en.createObject("Dummy")->addComponent<game::Dummy>(); });
   e.registerScene(kGameScene, "Game", buildGameScene);
+  e.registerScene(kSplashScene, "Splash", buildSplashScene);
+  e.registerScene(kCreditsScene, "Credits", buildCreditsScene);
 }
 
 void buildGameScene(eng::Engine& e) {

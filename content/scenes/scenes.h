@@ -10,6 +10,8 @@ namespace content {
 // How far from the touched point the anchor marker locks on to planets (its trigger's radius, world units).
 constexpr float kAnchorTouchRadius = 0.7f;
 constexpr int kGameScene = 0;
+constexpr int kSplashScene = 1;   // the logo, then the game scene
+constexpr int kCreditsScene = 2;  // reached from the options; a tap goes on to the splash
 constexpr int kBootScene = 100;  // holds only Dummy, which loads the game scene
 
 // Layers: the main camera draws the world, the UI camera draws the UI layer on top.
@@ -22,6 +24,8 @@ void registerAll(eng::Engine& e);
 
 // Parts of the game scene, each in its own file.
 void buildGameScene(eng::Engine& e);
+void buildSplashScene(eng::Engine& e);
+void buildCreditsScene(eng::Engine& e);
 void buildSystems(eng::Engine& e);   // singletons of the game flow, data and input
 void buildCameras(eng::Engine& e);
 void buildTitle(eng::Engine& e);     // title, start bar, save reset

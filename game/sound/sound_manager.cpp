@@ -89,8 +89,8 @@ void SoundManager::onStart() {
   BGMSourceRich = rich;
   SESource = se;
 
-  // The opening jingle, and the title theme entering as it ends. Both follow the effect switch.
-  const float vol = SEVolume();
+  // The opening jingle, and the title theme entering as it ends: music, so both follow the music switch.
+  const float vol = BGMVolume();
   const eng::ClipRef jingle = SEClip(SE::START_GAME);
   intro->setVolume(vol);
   intro->setClip(jingle);
@@ -180,7 +180,9 @@ void SoundManager::StopSE() {
 void SoundManager::PlayBGM(BGM bgm, bool isRich) {
   eng::AudioSource* target = (isRich ? BGMSourceRich : BGMSource).get();
   eng::AudioSource* other = (isRich ? BGMSource : BGMSourceRich).get();
+  // One piece of music at a time: a jingle still sounding goes too.
   if (other) other->stop();
+  if (eng::AudioSource* intro = IntroSource.get()) intro->stop();
   if (!target) return;
   target->setTime(0);
   target->setVolume(BGMVolume());
@@ -206,6 +208,8 @@ void SoundManager::ChangeTimePlayBGM(BGM bgm, bool isRich) {
 
 void SoundManager::PlayIntroBGM(SE intro, BGM bgm) {
   const float vol = BGMVolume();
+  // The jingle and then `bgm` replace whatever music plays, the rich variant included.
+  if (eng::AudioSource* rich = BGMSourceRich.get()) rich->stop();
   const eng::ClipRef jingle = SEClip(intro);
   if (eng::AudioSource* src = IntroSource.get()) {
     src->setVolume(vol);
@@ -302,10 +306,10 @@ eng::Task SoundManager::HitSE() { return SlowMotionFall(); }
 eng::Task SoundManager::DamageSE() { return SlowMotionFall(); }
 
 eng::Task SoundManager::SlowMotionFall() {
-  // A time scale set meanwhile (a pause, a tutorial freeze) is overwritten when the slow motion ends.
   engine().setTimeScale(kSlowTimeScale);
   co_await eng::WaitSeconds{kSlowSeconds};
-  engine().setTimeScale(1);
+  // Only the slow motion is lifted: a pause or a tutorial freeze set meanwhile keeps its time scale.
+  if (engine().time().timeScale == kSlowTimeScale) engine().setTimeScale(1);
   PlaySE(SE::DAMEGE_FALL);
 }
 

@@ -12,8 +12,9 @@ void EffectObject::onCreate() {
 
 void EffectObject::update() {
   int playing = int(ParticleList.size());
+  // A particle system that is gone plays nothing any more.
   for (auto& r : ParticleList)
-    if (eng::ParticleSystem* p = r.get(); p && !p->isAlive()) --playing;
+    if (eng::ParticleSystem* p = r.get(); !p || !p->isAlive()) --playing;
   if (playing <= 0) engine().destroy(&gameObject());
 }
 

@@ -2,6 +2,7 @@
 // buttons go), the panel's back button brings the title back, and none of it starts a run.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "e2e_util.h"
@@ -81,6 +82,101 @@ TEST(TitleMenus, ATouchOnTheTitleAfterAPanelClosedStartsTheRunAndTheTitleLeaves)
   EXPECT_EQ(run.count("ScreenTouchStart"), 1);
   // The title's leave animation is over within a second and a half: its buttons are gone.
   EXPECT_FALSE(target(run.report, "Option_Button").found);
+}
+
+TEST(TitleMenus, EachSoundSwitchIsStoredAppliedAtOnceAndStaysOffAfterARestart) {
+  SaveDir dir;
+  const auto title = runGame(dir, 30, {}, {}, "title");
+  const Target option = target(title.report, "Option_Button");
+  const auto opened = runGame(dir, kBackAt - 5, e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}}), {},
+                              "open");
+  const struct {
+    const char* name;
+    const char* key;
+    const char* volume;
+  } switches[] = {{"BGM_Switch", "BGMOnOff", "music"}, {"SE_Switch", "SEOnOff", "effects"}};
+  for (const auto& sw : switches) {
+    SCOPED_TRACE(sw.name);
+    SaveDir run;
+    const Target t = target(opened.report, sw.name);
+    ASSERT_TRUE(t.found);
+    const auto off = runGame(run, kBackAt + 20,
+                             e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}, {kBackAt, kBackAt + 1, t.x, t.y}}),
+                             {}, "off");
+    ASSERT_EQ(off.exitCode, 0) << off.out;
+    EXPECT_EQ(off.report["store"][sw.key], 0);
+    EXPECT_EQ(off.report["game"]["soundVolumes"][sw.volume], 0.0) << "applied at once";
+    for (const auto& other : switches) {
+      if (other.key == sw.key) continue;
+      EXPECT_NE(off.report["store"].value(other.key, 1.0), 0.0) << "the other stays on";
+    }
+    // A new start of the program: the switch is still off, and a tap's sound plays at its volume.
+    const auto again = runGame(run, kOpenAt + 10, e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}}), {},
+                               "again");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(again.report["store"][sw.key], 0);
+    EXPECT_EQ(again.report["game"]["soundVolumes"][sw.volume], 0.0);
+    // Turned on again.
+    const auto on = runGame(run, kBackAt + 20,
+                            e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}, {kBackAt, kBackAt + 1, t.x, t.y}}),
+                            {}, "on");
+    EXPECT_EQ(on.report["store"][sw.key], 1);
+    EXPECT_EQ(on.report["game"]["soundVolumes"][sw.volume], 1.0);
+  }
+}
+
+TEST(TitleMenus, TheCreditsLeadThroughTheSplashBackToTheGame) {
+  SaveDir dir;
+  const auto title = runGame(dir, 30, {}, {}, "title");
+  const Target option = target(title.report, "Option_Button");
+  const auto opened = runGame(dir, kBackAt - 5, e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}}), {},
+                              "open");
+  const Target credits = target(opened.report, "Credits_Button");
+  ASSERT_TRUE(credits.found);
+  const std::vector<Press> presses = {{kOpenAt, kOpenAt + 1, option.x, option.y},
+                                      {kBackAt, kBackAt + 1, credits.x, credits.y},
+                                      {kBackAt + 40, kBackAt + 41, 270, 480}};
+  const auto inCredits = runGame(dir, kBackAt + 30, e2e::pointerScript(presses), {}, "credits");
+  EXPECT_EQ(inCredits.report["game"]["scene"], 2);
+  const auto inSplash = runGame(dir, kBackAt + 60, e2e::pointerScript(presses), {}, "splash");
+  EXPECT_EQ(inSplash.report["game"]["scene"], 1) << "a tap on the credits goes on to the splash";
+  const auto back = runGame(dir, kBackAt + 200, e2e::pointerScript(presses), {}, "back");
+  ASSERT_EQ(back.exitCode, 0) << back.out;
+  EXPECT_EQ(back.report["game"]["scene"], 0) << "the splash starts the game scene";
+  EXPECT_TRUE(target(back.report, "Option_Button").found) << "with its title";
+}
+
+TEST(TitleMenus, TheHintsTurnPageByArrowAndByDrag) {
+  SaveDir dir;
+  const auto title = runGame(dir, 30, {}, {}, "title");
+  const Target hints = target(title.report, "Hints_Button");
+  const auto opened = runGame(dir, kBackAt - 5, e2e::pointerScript({{kOpenAt, kOpenAt + 1, hints.x, hints.y}}), {},
+                              "open");
+  const Target right = target(opened.report, "Right");
+  ASSERT_TRUE(right.found);
+  EXPECT_FALSE(target(opened.report, "Left").found) << "no way back from the first page";
+  // The right arrow, then a drag to the left across half a page: page 3.
+  const std::string script = e2e::pointerScript({{kOpenAt, kOpenAt + 1, hints.x, hints.y},
+                                                 {kBackAt, kBackAt + 1, right.x, right.y},
+                                                 {kBackAt + 40, kBackAt + 60, 420, 400}});
+  // Between the press and its release the finger moves left in steps.
+  std::string moves;
+  for (int f = kBackAt + 41; f <= kBackAt + 60; ++f)
+    moves += std::to_string(f) + " 1 " + std::to_string(420 - (f - kBackAt - 40) * 12) + " 400\n";
+  std::string full;
+  {
+    std::istringstream in(script);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      full += line + "\n";
+      if (++n == 5) full += moves;  // after the drag's press
+    }
+  }
+  const auto run = runGame(dir, kBackAt + 120, full, {}, "pages");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(target(run.report, "Left").found) << "past the first page";
+  EXPECT_EQ(run.report["game"]["hintsPage"], 3);
 }
 
 }  // namespace

@@ -284,6 +284,253 @@ void drawBack(C cr, double w, double h) {
   fitText(cr, "BACK", h * 1.1, h * 0.2, w - h * 1.6, h * 0.6, capText(0xFFFFFF, 0xF4F4F4, 0x2C1A70));
 }
 
+
+// ---- options ----
+
+DrawFn switchLook(bool on) {
+  return [on](C cr, double w, double h) {
+    roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
+    if (on) fillPatternOutline(cr, vGradient(0, h, hex(0x7CF0A0), hex(0x23A85A)), hex(0x0E5A2C), 4);
+    else fillPatternOutline(cr, vGradient(0, h, hex(0x9A98A8), hex(0x5E5C6E)), hex(0x34323F), 4);
+    // The knob sits at the end the state names.
+    const double r = (h - 6) / 2 - 5, kx = on ? w - h / 2 : h / 2;
+    circlePath(cr, kx, h / 2, r);
+    fillPatternOutline(cr, sphereGradient(kx, h / 2, r, hex(0xFFFFFF)), hex(0x34323F, 0.6), 2);
+    const double tx = on ? h * 0.3 : h;
+    fitText(cr, on ? "ON" : "OFF", tx, h * 0.2, w - h * 1.3, h * 0.6,
+            capText(0xFFFFFF, 0xF0F0F0, on ? 0x0E5A2C : 0x34323F));
+  };
+}
+
+DrawFn label(const char* caption) {
+  return [caption](C cr, double w, double h) {
+    TextStyle t = capText(0xFFFFFF, 0xFFE3F3, 0x3A1C5C);
+    fitText(cr, caption, 4, h * 0.1, w - 8, h * 0.8, t);
+  };
+}
+
+void drawCredits(C cr, double w, double h) {
+  roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
+  fillPatternOutline(cr, vGradient(0, h, hex(0xFFE27A), hex(0xF08A2D)), hex(0x7A3410), 4);
+  gloss(cr, w * 0.3, h * 0.28, w * 0.16, h * 0.1, 0.7, -0.05);
+  fitText(cr, "CREDITS", h * 0.5, h * 0.2, w - h, h * 0.6, capText(0xFFFFFF, 0xFFF0D8, 0x7A3410));
+}
+
+void drawCreditsCard(C cr, double w, double h) {
+  drawMenuPanel(cr, w, h);
+  fitText(cr, "THANK YOU", w * 0.12, h * 0.08, w * 0.76, h * 0.1, capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
+  fitText(cr, "FOR PLAYING!", w * 0.12, h * 0.18, w * 0.76, h * 0.09, capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
+  StarLook look;
+  drawCuteStar(cr, w / 2, h * 0.42, w * 0.14, look);
+  TextStyle body = capText(0xF4ECFF, 0xD8C8FF, 0x2C1A70);
+  body.shine = 0.1;
+  const char* lines[] = {"PRINCESS SWING", "GAME, ART AND MUSIC", "BY THE PRINCESS SWING TEAM"};
+  for (int i = 0; i < 3; ++i) fitText(cr, lines[i], w * 0.1, h * (0.58 + 0.075 * i), w * 0.8, h * 0.06, body);
+  TextStyle tap = capText(0xFFF3A0, 0xFFB62E, 0x6A3A00);
+  fitText(cr, "TAP TO GO ON", w * 0.2, h * 0.84, w * 0.6, h * 0.07, tap);
+}
+
+// ---- hints ----
+
+struct HintText {
+  const char* title;
+  const char* line1;
+  const char* line2;
+};
+
+const HintText kHints[8] = {
+    {"TOUCH", "TOUCH ANYWHERE: THE ROPE", "HOOKS THERE AND SHE SWINGS"},
+    {"HOLD", "HOLD YOUR FINGER DOWN TO", "PULL THE ROPE IN AND SPIN"},
+    {"LET GO", "LIFT YOUR FINGER AND SHE", "FLIES ON THE WAY SHE MOVES"},
+    {"STARS", "HOOK A PLANET, RISE PAST", "IT: IT TURNS INTO A STAR"},
+    {"COMBO", "SEVERAL PLANETS ON ONE", "ROPE MAKE A BIG COMBO"},
+    {"DANGER", "METEORS AND PLANETS YOU", "BUMP INTO COST A LIFE"},
+    {"KEEP CLIMBING", "STAND STILL AND METEORS", "WILL RAIN DOWN ON YOU"},
+    {"LIVES", "COINS BUY LIVES; STAR", "PIECES RAISE THE LIFE LIMIT"},
+};
+
+// A small planet with a soft band.
+void planet(C cr, double cx, double cy, double r, std::uint32_t base) {
+  circlePath(cr, cx, cy, r);
+  fillPatternOutline(cr, sphereGradient(cx, cy, r, hex(base)), darken(hex(base), 0.5), r * 0.08);
+}
+
+void princessDot(C cr, double x, double y, double s) {
+  circlePath(cr, x, y, s);
+  fillOutline(cr, hex(0xFFB3D9), hex(0x8A1E63), s * 0.2);
+  drawHappyFace(cr, x, y, s * 1.2, hex(0x5A1370));
+}
+
+void rope(C cr, double x0, double y0, double x1, double y1, double s) {
+  cairo_set_line_width(cr, s);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  setColor(cr, hex(0xFFF1C9));
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+}
+
+void arc(C cr, double cx, double cy, double r, double a0, double a1, double lw, const Rgba& c) {
+  cairo_set_line_width(cr, lw);
+  setColor(cr, c);
+  const double dash[] = {lw * 1.5, lw * 1.2};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_arc(cr, cx, cy, r, a0, a1);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+// The picture of each hint in the box (x, y, s, s).
+void hintPicture(C cr, int i, double x, double y, double s) {
+  const double cx = x + s / 2, cy = y + s / 2;
+  const Rgba dash = hex(0xFFFFFF, 0.6);
+  switch (i) {
+    case 0: {  // a touch point, the rope, her circling it
+      arc(cr, cx, cy, s * 0.3, 0, 2 * kPi, s * 0.02, dash);
+      rope(cr, cx, cy, cx + s * 0.21, cy + s * 0.21, s * 0.02);
+      for (double r : {0.05, 0.09}) {
+        circlePath(cr, cx, cy, s * r);
+        setColor(cr, hex(0xFFFFFF, 0.8));
+        cairo_set_line_width(cr, s * 0.015);
+        cairo_stroke(cr);
+      }
+      princessDot(cr, cx + s * 0.21, cy + s * 0.21, s * 0.08);
+      break;
+    }
+    case 1: {  // a shorter rope and a tighter, faster circle
+      arc(cr, cx, cy, s * 0.34, 0, 2 * kPi, s * 0.015, hex(0xFFFFFF, 0.3));
+      arc(cr, cx, cy, s * 0.18, 0, 2 * kPi, s * 0.025, dash);
+      rope(cr, cx, cy, cx + s * 0.18, cy, s * 0.02);
+      princessDot(cr, cx + s * 0.18, cy, s * 0.08);
+      cairo_set_line_width(cr, s * 0.03);
+      setColor(cr, hex(0xFFD83A));
+      cairo_move_to(cr, cx + s * 0.36, cy - s * 0.06);
+      cairo_line_to(cr, cx + s * 0.28, cy);
+      cairo_line_to(cr, cx + s * 0.36, cy + s * 0.06);
+      cairo_stroke(cr);
+      break;
+    }
+    case 2: {  // off she flies along the tangent
+      arc(cr, cx - s * 0.12, cy + s * 0.1, s * 0.22, kPi, 1.5 * kPi, s * 0.02, dash);
+      cairo_set_line_width(cr, s * 0.025);
+      setColor(cr, hex(0xFFD83A));
+      cairo_move_to(cr, cx - s * 0.12, cy - s * 0.12);
+      cairo_line_to(cr, cx + s * 0.3, cy - s * 0.12);
+      cairo_stroke(cr);
+      cairo_move_to(cr, cx + s * 0.3, cy - s * 0.2);
+      cairo_line_to(cr, cx + s * 0.4, cy - s * 0.12);
+      cairo_line_to(cr, cx + s * 0.3, cy - s * 0.04);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+      princessDot(cr, cx + s * 0.12, cy - s * 0.12, s * 0.08);
+      break;
+    }
+    case 3: {  // a planet turning into a star
+      planet(cr, cx - s * 0.2, cy + s * 0.1, s * 0.14, 0x7FB8FF);
+      cairo_set_line_width(cr, s * 0.03);
+      setColor(cr, hex(0xFFFFFF, 0.8));
+      cairo_move_to(cr, cx - s * 0.02, cy);
+      cairo_line_to(cr, cx + s * 0.08, cy);
+      cairo_stroke(cr);
+      drawCuteStar(cr, cx + s * 0.24, cy - s * 0.02, s * 0.16, StarLook{});
+      break;
+    }
+    case 4: {  // three planets on one rope, "x3"
+      for (int k = 0; k < 3; ++k) planet(cr, x + s * (0.22 + 0.28 * k), cy + s * 0.12, s * 0.09, 0xFFA6C9);
+      rope(cr, x + s * 0.1, cy - s * 0.2, x + s * 0.9, cy - s * 0.2, s * 0.02);
+      fitText(cr, "x3", cx - s * 0.2, y + s * 0.02, s * 0.4, s * 0.28, capText(0xFFF3A0, 0xFFB62E, 0x6A3A00));
+      break;
+    }
+    case 5: {  // a meteor with its tail
+      cairo_pattern_t* tail = cairo_pattern_create_linear(cx - s * 0.35, cy - s * 0.3, cx, cy);
+      addStop(tail, 0, hex(0xFF8A3A, 0));
+      addStop(tail, 1, hex(0xFFC24A, 0.9));
+      cairo_move_to(cr, cx - s * 0.38, cy - s * 0.34);
+      cairo_line_to(cr, cx + s * 0.06, cy - s * 0.08);
+      cairo_line_to(cr, cx - s * 0.08, cy + s * 0.06);
+      cairo_close_path(cr);
+      cairo_set_source(cr, tail);
+      cairo_fill(cr);
+      cairo_pattern_destroy(tail);
+      planet(cr, cx + s * 0.02, cy + s * 0.02, s * 0.12, 0x9A6A4A);
+      heartPath(cr, cx + s * 0.18, cy + s * 0.14, s * 0.2, s * 0.18);
+      fillOutline(cr, hex(0xFF5A7A), hex(0x7A0F36), s * 0.015);
+      break;
+    }
+    case 6: {  // an arrow up and meteors behind
+      cairo_set_line_width(cr, s * 0.06);
+      setColor(cr, hex(0x7CF0A0));
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_move_to(cr, cx, cy + s * 0.3);
+      cairo_line_to(cr, cx, cy - s * 0.2);
+      cairo_stroke(cr);
+      cairo_move_to(cr, cx - s * 0.14, cy - s * 0.1);
+      cairo_line_to(cr, cx, cy - s * 0.3);
+      cairo_line_to(cr, cx + s * 0.14, cy - s * 0.1);
+      cairo_stroke(cr);
+      for (int k = 0; k < 2; ++k) planet(cr, cx + (k ? 0.3 : -0.3) * s, cy + s * 0.25, s * 0.07, 0x9A6A4A);
+      princessDot(cr, cx, cy + s * 0.34, s * 0.07);
+      break;
+    }
+    default: {  // a coin, a heart and a star piece
+      drawCoinFace(cr, cx - s * 0.26, cy, s * 0.13);
+      heartPath(cr, cx - s * 0.12, cy - s * 0.12, s * 0.24, s * 0.22);
+      fillOutline(cr, hex(0xFF7AA8), hex(0x7A0F36), s * 0.015);
+      StarLook piece;
+      piece.face = false;
+      piece.light = hex(0xD6F4FF);
+      piece.mid = hex(0x8FD8FF);
+      piece.deep = hex(0x3A8AD0);
+      piece.outline = hex(0x123A70);
+      drawCuteStar(cr, cx + s * 0.27, cy, s * 0.13, piece);
+      break;
+    }
+  }
+}
+
+DrawFn hintPage(int i) {
+  return [i](C cr, double w, double h) {
+    roundedRectPath(cr, 6, 6, w - 12, h - 12, w * 0.07);
+    cairo_pattern_t* g = vGradient(6, h - 6, hex(0x2A1A5E, 0.96), hex(0x160D3A, 0.96));
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setColor(cr, hex(0xB9A2FF, 0.7));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    const HintText& t = kHints[i];
+    fitText(cr, std::to_string(i + 1) + ". " + t.title, w * 0.1, h * 0.04, w * 0.8, h * 0.12,
+            capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
+    hintPicture(cr, i, w * 0.14, h * 0.17, w * 0.72);
+    TextStyle body = capText(0xFFFFFF, 0xF0E8FF, 0x2C1A70);
+    body.shine = 0.1;
+    fitText(cr, t.line1, w * 0.06, h * 0.76, w * 0.88, h * 0.085, body);
+    fitText(cr, t.line2, w * 0.06, h * 0.86, w * 0.88, h * 0.085, body);
+  };
+}
+
+DrawFn hintArrow(bool right) {
+  return [right](C cr, double w, double h) {
+    circlePath(cr, w / 2, h / 2, w * 0.44);
+    fillPatternOutline(cr, vGradient(0, h, hex(0x8CF0B0), hex(0x2AA862)), hex(0x0E5A2C), 3);
+    const double d = right ? 1 : -1;
+    cairo_move_to(cr, w / 2 - d * w * 0.12, h * 0.28);
+    cairo_line_to(cr, w / 2 + d * w * 0.16, h / 2);
+    cairo_line_to(cr, w / 2 - d * w * 0.12, h * 0.72);
+    cairo_close_path(cr);
+    setColor(cr, hex(0xFFFFFF));
+    cairo_fill(cr);
+  };
+}
+
+DrawFn hintDot(bool on) {
+  return [on](C cr, double w, double h) {
+    circlePath(cr, w / 2, h / 2, w * 0.4);
+    if (on) fillOutline(cr, hex(0xFFD83A), hex(0x7A3410), 2);
+    else fillOutline(cr, hex(0x5A4E8A, 0.8), hex(0x2C1A70), 2);
+  };
+}
+
 const Palette kPink{0xFF9AD0, 0xD0437E, 0xFFB3D9, 0x6A0F3C};
 const Palette kBlue{0x8FE0FF, 0x3A7BD0, 0x9AD8FF, 0x123A70};
 const Palette kGold{0xFFE27A, 0xF08A2D, 0xFFD27A, 0x7A3410};
@@ -293,7 +540,7 @@ const Palette kViolet{0xC8B0FF, 0x6A4FC8, 0xC8B0FF, 0x2C1A70};
 }  // namespace
 
 ArtList menuArt() {
-  return {
+  ArtList a = {
       {"ui/title_btn_lifeup", 200, 234, titleButton("LIFE UP", iconHeartPlus, kPink), kNone,
        "sized for 2.45 x 2.86 world units"},
       {"ui/title_btn_map", 200, 234, titleButton("MAP", iconMap, kBlue)},
@@ -313,7 +560,19 @@ ArtList menuArt() {
       {"ui/menu_header_option", 420, 96, header("OPTIONS", kViolet)},
       {"ui/menu_soon", 440, 200, drawSoon},
       {"ui/button_back", 300, 96, drawBack},
+      {"ui/switch_on", 200, 90, switchLook(true)},
+      {"ui/switch_off", 200, 90, switchLook(false)},
+      {"ui/option_label_music", 300, 80, label("MUSIC")},
+      {"ui/option_label_effects", 300, 80, label("EFFECTS")},
+      {"ui/button_credits", 300, 96, drawCredits},
+      {"ui/credits_card", 520, 700, drawCreditsCard},
+      {"ui/hint_arrow_left", 96, 96, hintArrow(false)},
+      {"ui/hint_arrow_right", 96, 96, hintArrow(true)},
+      {"ui/hint_dot_on", 32, 32, hintDot(true)},
+      {"ui/hint_dot_off", 32, 32, hintDot(false)},
   };
+  for (int i = 0; i < 8; ++i) a.push_back({"ui/hint_page_" + std::to_string(i + 1), 400, 416, hintPage(i)});
+  return a;
 }
 
 }  // namespace art

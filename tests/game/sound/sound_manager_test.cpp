@@ -202,10 +202,10 @@ TEST_F(Sound, EveryStartTakesItsVolumeFromItsSwitch) {
     boot(c.seOnOff, c.bgmOnOff);
     const float seVol = c.seOnOff != 0 ? 1.f : 0.f;
     const float bgmVol = c.bgmOnOff != 0 ? 1.f : 0.f;
-    // The start-up jingle and both music sources follow the effect switch.
-    EXPECT_EQ(intro().volume(), seVol);
-    EXPECT_EQ(bgm().volume(), seVol);
-    EXPECT_EQ(rich().volume(), seVol);
+    // The start-up jingle and both music sources are music: they follow the music switch.
+    EXPECT_EQ(intro().volume(), bgmVol);
+    EXPECT_EQ(bgm().volume(), bgmVol);
+    EXPECT_EQ(rich().volume(), bgmVol);
 
     sm->PlaySE(SE::DECISION01);
     EXPECT_EQ(se().volume(), seVol);
@@ -234,18 +234,38 @@ TEST_F(Sound, SwitchedOffSourcesPlayButStaySilent) {
   EXPECT_TRUE(sm->IsPlayBGM());
 }
 
-TEST_F(Sound, MusicSwitchOnlyTakesOverFromTheFirstMusicStart) {
-  // Effects off, music on: the start-up title theme follows the effect switch and is silent ...
-  boot(0, 1);
-  EXPECT_EQ(peakOver(45), 0.f);
-  EXPECT_TRUE(bgm().isPlaying());
-  // ... until the music is started by the game.
-  sm->PlayBGM(BGM::MAIN, false);
-  EXPECT_GT(peakOver(5), 0.1f);
+TEST_F(Sound, TheStartUpMusicIsHeardExactlyWhenTheMusicSwitchIsOn) {
+  struct Case {
+    float seOnOff, bgmOnOff;
+    bool heard;
+  };
+  for (const Case c : {Case{0, 1, true}, Case{1, 0, false}, Case{1, 1, true}}) {
+    SCOPED_TRACE(::testing::Message() << "SEOnOff " << c.seOnOff << " BGMOnOff " << c.bgmOnOff);
+    fresh();
+    boot(c.seOnOff, c.bgmOnOff);
+    const float peak = peakOver(45);  // the jingle, then the title theme
+    if (c.heard) EXPECT_GT(peak, 0.1f);
+    else EXPECT_EQ(peak, 0.f);
+    EXPECT_TRUE(bgm().isPlaying());
+  }
+}
 
-  fresh();
-  boot(1, 1);
-  EXPECT_GT(peakOver(45), 0.1f);
+TEST_F(Sound, TwoPiecesOfMusicNeverPlayAtOnce) {
+  boot();
+  ASSERT_TRUE(intro().isPlaying());
+  sm->PlayBGM(BGM::MENU, false);
+  EXPECT_FALSE(intro().isPlaying()) << "the start-up jingle gives way";
+  EXPECT_FALSE(rich().isPlaying());
+  sm->ChangeTimePlayBGM(BGM::MAINNEXT, true);
+  sm->PlayIntroBGM(SE::RECORD, BGM::RESULT);
+  EXPECT_FALSE(rich().isPlaying()) << "the jingle and its theme replace the rich music";
+  for (int i = 0; i < 120; ++i) {
+    e->frame();
+    const int sounding = int(intro().isPlaying()) + int(bgm().isPlaying() && bgm().time() > 0) +
+                         int(rich().isPlaying());
+    ASSERT_LE(sounding, 1) << "frame " << i;
+  }
+  EXPECT_TRUE(bgm().isPlaying());
 }
 
 TEST_F(Sound, PlayingNoneChangesNothing) {
@@ -342,7 +362,7 @@ TEST_F(Sound, ChangeTimePlayBGMCarriesThePlaybackPositionAcross) {
   EXPECT_FALSE(rich().isPlaying());
 }
 
-TEST_F(Sound, PlayIntroBGMLeadsIntoTheMusicAndLeavesTheRichSourceAlone) {
+TEST_F(Sound, PlayIntroBGMLeadsIntoTheMusicAndStopsTheRichSource) {
   boot();
   sm->PlayBGM(BGM::MAIN, false);
   sm->ChangeTimePlayBGM(BGM::MAINNEXT, true);
@@ -357,7 +377,7 @@ TEST_F(Sound, PlayIntroBGMLeadsIntoTheMusicAndLeavesTheRichSourceAlone) {
   frames(60);
   EXPECT_FALSE(intro().isPlaying());
   EXPECT_NEAR(bgm().time(), 0.5f, kEps);
-  EXPECT_TRUE(rich().isPlaying());
+  EXPECT_FALSE(rich().isPlaying());
 }
 
 TEST_F(Sound, StopBGMStopsMusicJingleAndSwingButNotEffects) {
@@ -427,6 +447,30 @@ TEST_F(Sound, FatalHitSlowsTimeThenRestoresItAndPlaysTheFall) {
   ASSERT_TRUE(sm->heard(SE::DAMEGE_FALL));
   EXPECT_EQ(sm->played.back().first - from, back);
   EXPECT_TRUE(se().isPlaying());
+}
+
+// Sets the time scale to 0 in the frame ticks of one frame, as a pause button pressed then would.
+struct PauseAt : eng::Component {
+  ENG_CLONEABLE(PauseAt)
+  long long frame = -1;
+  void update() override {
+    if (engine().time().frameCount == frame) engine().setTimeScale(0);
+  }
+};
+
+TEST_F(Sound, TheSlowMotionNeverLiftsAPauseSetMeanwhile) {
+  // Whichever frame the pause comes in, the slow motion's end included, the game stays paused.
+  for (int k = 1; k <= 35; ++k) {
+    SCOPED_TRACE(::testing::Message() << "pause " << k << " frames after the hit");
+    fresh();
+    boot();
+    auto* pauser = e->createObject("Pauser")->addComponent<PauseAt>();
+    game::DamageEventArgs hit;
+    pauser->frame = e->time().frameCount + k;
+    sm->GameOver(&hit);
+    frames(60);
+    EXPECT_EQ(e->time().timeScale, 0.f);
+  }
 }
 
 TEST_F(Sound, FadeOutLowersTheNormalMusicEachFrameThenCallsBack) {

@@ -326,5 +326,25 @@ TEST_F(Hazards, AnEffectStaysUntilAllItsParticleSystemsStopped) {
   EXPECT_FALSE(clear);
 }
 
+TEST_F(Hazards, AnEffectWhoseParticleSystemIsGoneCountsItAsFinished) {
+  eng::GameObject* fx = e.createObject("Effect");
+  auto* a = e.createObject("A", fx)->addComponent<eng::ParticleSystem>();
+  auto* b = e.createObject("B", fx)->addComponent<eng::ParticleSystem>();
+  for (auto* p : {a, b}) {
+    p->playOnAwake = false;
+    p->loop = true;
+    p->play();
+  }
+  fx->addComponent<EffectObject>();
+  eng::Ref<eng::GameObject> ref = fx;
+  frames(2);
+  e.destroy(&a->gameObject());
+  frames(3);
+  EXPECT_TRUE(ref) << "the other system still plays";
+  e.destroy(b);
+  frames(2);
+  EXPECT_FALSE(ref) << "nothing is left that could play";
+}
+
 }  // namespace
 }  // namespace game::test
