@@ -35,6 +35,8 @@ float colliderRadius(const eng::GameObject& o) {
   return 0;
 }
 
+constexpr float kPlanetMarginY = 4.f;
+
 bool alive(const eng::GameObject* o) { return o && !o->isDestroying() && o->activeInHierarchy(); }
 
 // The character, the rope, the camera, the counters and the tuning: a handful of reads.
@@ -123,12 +125,17 @@ const FieldView& FieldReader::read(eng::Engine& e) {
   for (const HazardEntry& h : hazards_) stale = stale || !h.part.get() || !h.owner.get();
   if (stale) rescan(root);
 
+  // Planets well off the picture neither take a press nor meet her within the planner's look-ahead.
+  const float yLow = view_.viewCentre.y - view_.viewHalfH - kPlanetMarginY;
+  const float yHigh = view_.viewCentre.y + view_.viewHalfH + kPlanetMarginY;
   for (const PlanetEntry& entry : planets_) {
     game::PlanetObject* p = entry.planet.get();
     const eng::GameObject& o = p->gameObject();
     if (o.tag() != "DamageObject" || !alive(&o)) continue;  // cleared: a harmless star now
+    const eng::Vec2 pos = o.position().xy();
+    if (pos.y < yLow || pos.y > yHigh) continue;
     const float high = p->DamageCollidHigh > 0 ? p->DamageCollidHigh : 1.f;  // set at the planet's first frame
-    Body b{&o, o.position().xy(), high * maxScale(o), {}};
+    Body b{&o, pos, high * maxScale(o), {}};
     if (eng::GameObject* g = entry.group.get()) {
       b.group = g;
       b.groupPos = g->position().xy();
