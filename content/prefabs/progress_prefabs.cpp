@@ -329,7 +329,7 @@ void buildTotalClear(eng::Engine& e, eng::GameObject& root) {
   tc->mPlanetMinScale = 0.5f;
   tc->mPlanetMaxScale = 1.f;
   tc->mPlanetChangeSE = game::SoundManager::SE::LIMIT_UP;
-  tc->mSeDelayTime = 0.4f;
+  tc->mSeDelayTime = 0.6f;  // with the new planet
 
   eng::GameObject* talk = node(e, &body, "TalkChara", {0, 7.6f, kItemZ});
   talkScene(e, talk, "Total_talk", "ui/total_talk");
@@ -342,9 +342,28 @@ void buildTotalClear(eng::Engine& e, eng::GameObject& root) {
   static const char* const kTalk[] = {"Switch_talk_1to2", "Switch_talk_2to3", "Switch_talk_3to4", "Switch_talk_4to5"};
   for (int k = 0; k < 4; ++k) {
     eng::GameObject* change = node(e, &body, "LevelChange_" + std::to_string(k + 1), {0, 0, kItemZ});
-    pictureNode(e, change, "Glow", "ui/map_open_burst", {0, 2.2f, 0.02f}, {8.6f, 8.6f}, kOrder);
-    pictureNode(e, change, "NewPlanet", "ui/total_planet_" + std::to_string(k + 1), {0, 2.2f, 0}, planetSize);
-    pictureNode(e, change, "LevelUp", "ui/total_levelup", {0, -0.9f, -0.02f}, {6.4f, 1.5f}, kOrder + 3);
+    // The old planet shrinks away, the new one pops out of a burst of light, then the banner.
+    eng::GameObject* glow =
+        pictureNode(e, change, "Glow", "ui/map_open_burst", {0, 2.2f, 0.02f}, {8.6f, 8.6f}, kOrder);
+    menu::popIn<game::MenuStartMoveObjectController>(*glow, 0.45f, 0.5f)->IsGameStartAnimation = true;
+    eng::GameObject* old =
+        pictureNode(e, change, "OldPlanet", "ui/total_planet_" + std::to_string(k), {0, 2.2f, 0.01f}, planetSize);
+    auto* shrink = old->addComponent<game::MenuStartMoveObjectController>();
+    shrink->mScaleParamList = {
+        {{0.15f, 0.15f, 0}, 0.45f, 0.15f, Loop::next, 0, Ease::easeInBack},
+        {{0, 0, 0}, 0, 0, Loop::End, 0, Ease::linear},
+    };
+    shrink->mAlphaParamList = {
+        {0, 0.45f, 0.15f, Loop::next, 0, Ease::easeInQuad},
+        {0, 0, 0, Loop::End, 0, Ease::linear},
+    };
+    shrink->IsGameStartAnimation = true;
+    eng::GameObject* fresh =
+        pictureNode(e, change, "NewPlanet", "ui/total_planet_" + std::to_string(k + 1), {0, 2.2f, 0}, planetSize);
+    menu::popIn<game::MenuStartMoveObjectController>(*fresh, 0.6f, 0.45f)->IsGameStartAnimation = true;
+    eng::GameObject* banner =
+        pictureNode(e, change, "LevelUp", "ui/total_levelup", {0, -0.9f, -0.02f}, {6.4f, 1.5f}, kOrder + 3);
+    menu::popIn<game::MenuStartMoveObjectController>(*banner, 0.95f, 0.35f)->IsGameStartAnimation = true;
     eng::GameObject* scene = node(e, change, "Talk", {0, 7.6f, 0});
     talkScene(e, scene, kTalk[k], "ui/total_talk_up_" + std::to_string(k + 1));
     tc->mLevelChangeAnimationList.emplace_back(change);

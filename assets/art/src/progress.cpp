@@ -395,7 +395,9 @@ DrawFn totalPlanet(int level) {
       circlePath(cr, cx, cy, r);
       cairo_clip(cr);
       for (int i = 0; i < 5; ++i) {
-        const double x = cx + rng.range(-0.7, 0.7) * r, y = cy + rng.range(-0.7, 0.6) * r;
+        // Above and below the face, never over it.
+        const double band = i % 2 ? rng.range(-0.78, -0.45) : rng.range(0.5, 0.72);
+        const double x = cx + rng.range(-0.6, 0.45) * r, y = cy + band * r;
         for (int k = 0; k < 3; ++k) circlePath(cr, x + k * r * 0.1, y + (k == 1 ? -r * 0.05 : 0), r * 0.09);
         setColor(cr, hex(0xFFFFFF, 0.7));
         cairo_fill(cr);
