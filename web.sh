@@ -2,17 +2,21 @@
 # Builds the game for the browser into build/web/page (index.html, ropeswing.js/.wasm/.data).
 #   ./web.sh          build the page
 #   ./web.sh serve    build it, then serve it on http://127.0.0.1:8080/ (PORT=... to change)
+# RS_NATIVE_BUILD names a native build folder to take the generated art and sound from (default build/web-native).
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS=${RS_JOBS:-$(nproc)}
+NATIVE=${RS_NATIVE_BUILD:-build/web-native}
 tools/deps.sh
 tools/web/deps.sh
 # The art and sound generators run natively; their output is packed into the page's data.
-cmake -S . -B build/web-native -DCMAKE_BUILD_TYPE=Release -DRS_TESTS=OFF -DRS_BENCH=OFF >/dev/null
-cmake --build build/web-native -j"$JOBS" --target art sounds content_data web_res
-emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DRS_WEB_RES="$PWD/build/web-native/web-res" >/dev/null
+if [ ! -f "$NATIVE/CMakeCache.txt" ]; then
+  cmake -S . -B "$NATIVE" -DCMAKE_BUILD_TYPE=Release -DRS_TESTS=OFF -DRS_BENCH=OFF >/dev/null
+fi
+cmake --build "$NATIVE" -j"$JOBS" --target web_res
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DRS_WEB_RES="$(cd "$NATIVE" && pwd)/web-res" >/dev/null
 cmake --build build/web -j"$JOBS" --target ropeswing
-echo "page: build/web/page/index.html ($(du -sh build/web/page | cut -f1))"
+echo "page: build/web/page (wasm $(du -h build/web/page/ropeswing.wasm | cut -f1), data $(du -h build/web/page/ropeswing.data | cut -f1))"
 if [ "${1:-}" = serve ]; then
   PORT=${PORT:-8080}
   echo "serving on http://127.0.0.1:$PORT/"

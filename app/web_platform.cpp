@@ -23,7 +23,16 @@ int deleteAndNote(sqlite3_vfs* vfs, const char* path, int syncDir) {
   return gBaseDelete(vfs, path, syncDir);
 }
 
+// The sound stops with the frames: the mixer would otherwise play on in a hidden tab while the game stands still.
+// clang-format off
+EM_JS(void, suspendSound, (int suspend), {
+  const ctx = Module.SDL2 && Module.SDL2.audioContext;
+  if (ctx) suspend ? ctx.suspend() : ctx.resume();
+});
+// clang-format on
+
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* ev, void*) {
+  suspendSound(ev->hidden);
   if (gOnHidden) gOnHidden(ev->hidden != 0);
   return EM_FALSE;
 }
