@@ -52,12 +52,12 @@ TEST(Autoplay, ThreeMinutesOfPlayMakeCombosAndTheReportSaysHowFarTheRunGot) {
 }
 
 TEST(Autoplay, AtTheGameOverItPaysForTheContinueAndPlaysOnUntilTheNextOne) {
-  // The bot seldom loses all its lives: try seeds that met a game over within 15 minutes when this was written
-  // (the field and the physics decide which do) until one does.
+  // The bot seldom loses all its lives: try seeds that met a game over within 19.5 minutes when this was written
+  // (the field, the physics and the bot decide which do; the playtest's table shows them) until one does.
   bool met = false;
-  for (const char* seed : {"36", "22", "3", "11", "24", "5", "34"}) {
+  for (const char* seed : {"27", "11", "40", "36"}) {
     SaveDir dir;
-    const auto run = runGame(dir, 15 * 3600, {}, {"--autoplay", "--seed", seed});
+    const auto run = runGame(dir, 70200, {}, {"--autoplay", "--seed", seed});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto& play = run.report["game"]["play"];
     if (play["firstGameOverFrame"].get<long long>() < 0) continue;

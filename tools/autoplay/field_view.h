@@ -26,6 +26,7 @@ struct Body {
   // Planets of one cluster share its template root: one anchor at `groupPos` touches them all.
   const void* group = nullptr;
   eng::Vec2 groupPos{};
+  int members = 1;  // planets a grab here locks (the planner's cluster targets)
 };
 
 struct FieldView {

@@ -21,11 +21,42 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 }  // namespace
 
-const Body* Planner::find(const FieldView& v, const void* id) const {
+const Body* Planner::find(const FieldView&, const void* id) const {
   if (!id) return nullptr;
-  for (const Body& b : v.planets)
+  for (const Body& b : targets_)
     if (b.id == id) return &b;
   return nullptr;
+}
+
+// A planet on its own, or a whole cluster around its middle: one anchor there locks every member, and one rise
+// past them clears them all as a combo.
+void Planner::buildTargets(const FieldView& v) {
+  targets_.clear();
+  for (const Body& p : v.planets) {
+    if (!p.group) {
+      targets_.push_back(p);
+      targets_.back().members = 1;
+      continue;
+    }
+    Body* g = nullptr;
+    for (Body& t : targets_)
+      if (t.id == p.group) g = &t;
+    if (!g) {
+      Body t;
+      t.id = p.group;
+      t.pos = p.groupPos;
+      t.group = p.group;
+      t.members = 0;
+      targets_.push_back(t);
+      g = &targets_.back();
+    }
+    g->radius = std::max(g->radius, dist(p.pos, g->pos) + p.radius);
+    ++g->members;
+  }
+}
+
+bool Planner::partOf(const Body& q, const Body* target) {
+  return target && (q.id == target->id || (q.group && q.group == target->id));
 }
 
 bool Planner::canPress(const FieldView& v, eng::Vec2 p) const {
@@ -80,7 +111,7 @@ Planner::Path Planner::circle(const FieldView& v, eng::Vec2 anchor, const Body* 
     const eng::Vec2 p = anchor + eng::Vec2{std::cos(a0 + w * t), std::sin(a0 + w * t)} * rope;
     if (std::fabs(p.x) > t_.wallX) path = Path::Wall;
     for (const Body& q : v.planets)
-      if (&q != planet && dist(p, q.pos) < q.radius + t_.bodyRadius) return Path::Hit;
+      if (!partOf(q, planet) && dist(p, q.pos) < q.radius + t_.bodyRadius) return Path::Hit;
     for (const Body& h : v.hazards)
       if (dist(p, h.pos + h.vel * t) < h.radius + t_.hazardMargin) return Path::Hit;
   }
@@ -95,7 +126,7 @@ float Planner::cost(const FieldView& v, const Body& p) const {
   if (!canPress(v, p.pos)) return kInf;
   const Path first = circle(v, p.pos, &p, t_.lookAheadFrames, false);
   if (first == Path::Hit) return kInf;
-  float cost = d;
+  float cost = d - t_.comboPull * float(p.members - 1);  // a cluster pays a combo
   if (first == Path::Wall) cost += 3.f;  // the wall takes the rope away before she gets round
   if (p.pos.y < c.y) cost += 2.f * (c.y - p.pos.y);
   // The whole circle, from the first rope down to the shortest one around this planet: walls take the rope
@@ -109,7 +140,7 @@ float Planner::cost(const FieldView& v, const Body& p) const {
     return bd + b.radius + margin > shortest && bd - b.radius - margin < rope;
   };
   for (const Body& b : v.planets)
-    if (&b != &p && crosses(b, t_.bodyRadius)) cost += 4.f;
+    if (!partOf(b, &p) && crosses(b, t_.bodyRadius)) cost += 4.f;
   for (const Body& b : v.hazards)
     if (crosses(b, t_.hazardMargin)) cost += 3.f;
   return cost;
@@ -118,7 +149,7 @@ float Planner::cost(const FieldView& v, const Body& p) const {
 const Body* Planner::choose(const FieldView& v) const {
   const Body* best = nullptr;
   float bestCost = kInf;
-  for (const Body& p : v.planets) {
+  for (const Body& p : targets_) {
     const float c = cost(v, p);
     if (c < bestCost) {
       bestCost = c;
@@ -206,6 +237,7 @@ Touch Planner::take(const FieldView& v, const Grab& g, const char* why) {
 }
 
 Touch Planner::step(const FieldView& v) {
+  buildTargets(v);
   if (note && v.valid) {
     if (v.lives < lastLives_) {
       float hz = kInf;

@@ -2,16 +2,17 @@
 // The bot's decisions, frame by frame, from a FieldView to a touch in world units. No engine, no clock, no
 // randomness: the same views give the same touches.
 //
-// How it plays: grab the best planet above that the rope can reach, so she circles it and clears it as she
-// rises past its top; keep the finger down while she circles. The rope shortens while held, and the field
-// carries the planet off the anchor, so when the circle comes close to the planet she lets go for one frame and
-// grabs the planet again at the current length. Once the planet is cleared she lets go at a moment whose flight
-// is free of hazards and stays off the walls, and grabs the next planet once the flight has slowed a little.
-// Whenever the next few frames of the flight or of the circle would run into a planet or a meteor, she lets go
-// or grabs something else whose circle is free. With nothing in reach while falling she grabs empty space
-// above herself to climb.
+// How it plays: grab the best planet above that the rope can reach (or a cluster of planets at its middle, which
+// locks them all for a combo), so she circles it and clears it as she rises past its top; keep the finger down
+// while she circles. The rope shortens while held, and the field carries the planet off the anchor, so when the
+// circle comes close to the planet she lets go for one frame and grabs the planet again at the current length.
+// Once the planet is cleared she lets go at a moment whose flight is free of hazards and stays off the walls,
+// and grabs the next planet once the flight has slowed a little. Whenever the next few frames of the flight or
+// of the circle would run into a planet or a meteor, she lets go or grabs something else whose circle is free.
+// With nothing in reach while falling she grabs empty space above herself to climb.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "tools/autoplay/field_view.h"
@@ -40,6 +41,7 @@ struct PlannerTuning {
   float apexMaxX = 5.f;         // let go only when the top of the flight stays within this |x|
   int wallPatienceFrames = 20;  // after this long with nothing to clear, a flight along a wall will do
   float rescueFallSpeed = 4.f;  // with nothing to grab, grab empty space once falling this fast
+  float comboPull = 2.f;        // how much nearer (world units) each extra planet of a cluster makes it look
 };
 
 class Planner {
@@ -80,6 +82,8 @@ class Planner {
   };
 
   const Body* find(const FieldView& v, const void* id) const;
+  void buildTargets(const FieldView& v);
+  static bool partOf(const Body& q, const Body* target);
   bool canPress(const FieldView& v, eng::Vec2 p) const;
   float cost(const FieldView& v, const Body& p) const;
   // A grab whose first frames are free of collisions: a planet if one will do, else empty space above her.
@@ -107,6 +111,7 @@ class Planner {
   int freeFrames_ = 0;             // frames swinging with nothing left to clear on this rope
   int lastLives_ = 0;              // for the diagnosis notes only
   Touch last_;
+  std::vector<Body> targets_;  // this frame's planets and clusters to grab
 };
 
 }  // namespace autoplay
