@@ -199,6 +199,10 @@ void buildMapPlanets(eng::Engine& e, eng::GameObject& root, game::MapController*
 void buildStageMap(eng::Engine& e, eng::GameObject& root) {
   auto* map = root.addComponent<game::MapController>();
   eng::GameObject* body = panelBase(e, root, "ui/map_panel", {13.4f, 23.8f}, 0);
+  auto* look = body->find("Card")->addComponent<game::MapModeLook>();
+  look->mController = map;
+  look->mNormalSprite = "ui/map_panel";
+  look->mHardSprite = "ui/map_panel_hard";
   buildMapPlanets(e, *body, map);
   buildMapNumbers(e, *body);
   map->mNumberController = body->find("StageNumbers")->getComponent<game::MapStageNumberController>();

@@ -246,6 +246,14 @@ void MapPlanetButton::onPointerDown(const eng::PointerEvent&) { WarpStageSetting
 
 void MapPlanetButton::remapRefs(const eng::CloneMap& map) { map.fix(mController); }
 
+void MapModeLook::lateUpdate() {
+  const MapController* map = mController.get();
+  auto* r = gameObject().getComponent<eng::SpriteRenderer>();
+  if (map && r) r->sprite = map->IsNormalMode() ? mNormalSprite : mHardSprite;
+}
+
+void MapModeLook::remapRefs(const eng::CloneMap& map) { map.fix(mController); }
+
 // ---- the map -----------------------------------------------------------------------------------------------
 
 void MapController::onStart() {

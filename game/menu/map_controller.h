@@ -105,6 +105,16 @@ class MapPlanetButton : public eng::Component {
   void remapRefs(const eng::CloneMap& map) override;
 };
 
+// The map card's look follows the mode shown: one picture for the normal row, one for the hard row.
+class MapModeLook : public eng::Component {
+ public:
+  ENG_CLONEABLE(MapModeLook)
+  eng::Ref<MapController> mController;
+  std::string mNormalSprite, mHardSprite;
+  void lateUpdate() override;
+  void remapRefs(const eng::CloneMap& map) override;
+};
+
 class MapController : public ListenerBase {
  public:
   ENG_CLONEABLE(MapController)

@@ -168,8 +168,10 @@ const MapPlanet& mapPlanet(int i) {
   return kPlanets[i];
 }
 
-void drawMapPanel(C cr, double w, double h) {
-  drawHeaderCard(cr, w, h, "STAGE MAP", 0x2A2470, 0x110A34, 0x9FC4FF, 0x8FE0FF, 0x3A7BD0, 0x143C78, 0.06);
+// The normal row's card is night blue; the hard row's a deep crimson with a red ribbon.
+void drawMapPanel(C cr, double w, double h, bool hard) {
+  if (hard) drawHeaderCard(cr, w, h, "STAGE MAP", 0x5A1E4A, 0x240A22, 0xFF9AB0, 0xFF8A9A, 0xD0304A, 0x5E0A1C, 0.06);
+  else drawHeaderCard(cr, w, h, "STAGE MAP", 0x2A2470, 0x110A34, 0x9FC4FF, 0x8FE0FF, 0x3A7BD0, 0x143C78, 0.06);
   // The winding path through the slots, drawn as a dotted trail of light.
   const double ppu = w / 13.4;  // pixels per world unit
   auto px = [&](int i) {
@@ -194,7 +196,7 @@ void drawMapPanel(C cr, double w, double h) {
       }
     }
     if (pass == 0) {
-      setColor(cr, hex(0x6E5CE0, 0.35));
+      setColor(cr, hard ? hex(0xE05C8A, 0.35) : hex(0x6E5CE0, 0.35));
       cairo_set_line_width(cr, ppu * 0.55);
       cairo_stroke(cr);
     } else {
@@ -459,7 +461,9 @@ DrawFn talkBubble(std::string line1, std::string line2) {
 
 ArtList progressArt() {
   ArtList list;
-  list.push_back({"ui/map_panel", 520, 924, drawMapPanel, kNone, "13.4 x 23.8 world units; path through the slots"});
+  list.push_back({"ui/map_panel", 520, 924, [](C cr, double w, double h) { drawMapPanel(cr, w, h, false); }, kNone,
+                  "13.4 x 23.8 world units; path through the slots"});
+  list.push_back({"ui/map_panel_hard", 520, 924, [](C cr, double w, double h) { drawMapPanel(cr, w, h, true); }});
   for (int i = 0; i < 18; ++i) {
     char path[32];
     std::snprintf(path, sizeof path, "ui/map_planet_%02d", i + 1);

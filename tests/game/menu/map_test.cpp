@@ -96,12 +96,16 @@ TEST_F(Map, ChoosingAWarpStageStoresItAndTheModeSwitchGoesThroughTheListener) {
   EXPECT_TRUE(tappable(3)) << "stage 21";
   EXPECT_FALSE(tappable(2));
   EXPECT_FALSE(shown(slot(1) + "/Notice_01")) << "the start notice is the normal row's";
+  frames(1);
+  EXPECT_EQ(find("Card")->getComponent<eng::SpriteRenderer>()->sprite, "ui/map_panel_hard");
   tap(6);
   EXPECT_EQ(save->WarpStageId(), 6) << "the slot: the run adds 18 in hard mode";
 
   map->ClickUpdate(find("ModeButtons/NormalButton/Normal_Button_OFF"));
   EXPECT_TRUE(map->IsNormalMode());
   EXPECT_EQ(save->IsMapNormalMode(), 1);
+  frames(1);
+  EXPECT_EQ(find("Card")->getComponent<eng::SpriteRenderer>()->sprite, "ui/map_panel");
 }
 
 TEST_F(Map, InDebugEveryTapStoresTheDebugStage) {
