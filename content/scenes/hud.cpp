@@ -8,6 +8,7 @@
 
 #include "content/build_helpers.h"
 #include "content/scenes/juice.h"
+#include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -16,6 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/gamesetting.h"
 #include "game/life/life.h"
+#include "game/menu/menu_move_object_controller.h"
 #include "game/runend/button_pause.h"
 #include "game/runend/pause_manager.h"
 #include "game/score/clear_bonus_manager.h"
@@ -197,6 +199,7 @@ void buildHud(eng::Engine& e) {
   eng::GameObject* arrow = node(e, hud, "UpArrow", {0, 6.5f, 0});
   sprite(*arrow, "ui/arrow_up", {2.0f, 2.5f}, 15);
   sprite(*node(e, arrow, "UpArrowPlate", {0, 0, 0.01f}), "ui/hint_plate", {3.6f, 3.6f}, 14);
+  menu::popIn<game::MenuStartMoveObjectController>(*arrow, 0);  // restarted each time the arrow shows
 
   auto* bonus = field->addComponent<game::ClearBonusManager>();
   bonus->mBonusDispTime = 1.5f;

@@ -1,6 +1,7 @@
 #include "game/stage/penalty_controller.h"
 
 #include "engine/core/engine.h"
+#include "game/menu/menu_move_object_controller.h"
 #include "game/menu/tutorial_manager.h"
 #include "game/runend/pause_manager.h"
 #include "game/stage/bar.h"
@@ -49,7 +50,7 @@ void PenaltyController::update() {
   if (mStopCharacterDispUpArrowTimeCount <= 0)
     if (eng::GameObject* a = mUpArrow.get(); a && !a->activeSelf()) {
       a->setActive(true);
-      // The arrow's pop-in animation restarts with it (its animator comes with the menu animations).
+      if (auto* anim = a->getComponentInChildren<MenuStartMoveObjectController>()) anim->Reset();
     }
 }
 

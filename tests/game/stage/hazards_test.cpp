@@ -8,6 +8,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/menu/menu_move_object_controller.h"
 #include "game/menu/tutorial_manager.h"
 #include "game/stage/bar.h"
 #include "game/stage/coin_object.h"
@@ -200,6 +201,23 @@ TEST_F(Penalty, StandingStillShowsTheArrowThenDropsMeteorsUntilTheCharacterClimb
   EXPECT_FLOAT_EQ(penalty->mStopCharacterPenaltyTimeCount, 1.f);
   stand(50);
   EXPECT_EQ(meteors(), 2);  // both countdowns started again
+}
+
+TEST_F(Penalty, TheArrowsPopInRestartsEachTimeItShows) {
+  using Loop = MoveObjectControllerBase::LoopTypes;
+  using Ease = MoveObject::EaseType;
+  auto* pop = arrow->addComponent<MenuStartMoveObjectController>();
+  pop->mScaleParamList = {{{0.5f, 0.5f, 1}, 0, 0, Loop::Init, 0, Ease::linear},
+                          {{1, 1, 1}, 0.2f, 0, Loop::next, 0, Ease::linear},
+                          {{0, 0, 0}, 0, 0, Loop::End, 0, Ease::linear}};
+  for (int round = 0; round < 2; ++round) {
+    stand(1, false);
+    stand(31);
+    ASSERT_TRUE(arrow->activeSelf());
+    EXPECT_LT(arrow->localScale().x, 0.8f) << "round " << round << ": the pop starts small";
+    stand(20);
+    EXPECT_NEAR(arrow->localScale().x, 1.f, 1e-3f) << "round " << round;
+  }
 }
 
 TEST_F(Penalty, TutorialStageShowsTheArrowButDropsNoMeteors) {
