@@ -195,8 +195,8 @@ async function main() {
     // Load: the data arrives, the first frame is drawn, the picture fills a 9:16 box centred on the screen.
     await page.goto(url);
     await page.waitForFunction(() => rs.firstFrameAt !== null, { timeout: 60000 });
-    const load = await page.evaluate(() => ({ firstFrame: rs.firstFrameAt, bar: !!document.getElementById('loading') }));
-    console.log(`load: first frame ${load.firstFrame.toFixed(0)} ms after navigation`);
+    const load = await page.evaluate(() => ({ ready: rs.readyAt, firstFrame: rs.firstFrameAt, bar: !!document.getElementById('loading') }));
+    console.log(`load: data and program ready ${load.ready.toFixed(0)} ms, first frame ${load.firstFrame.toFixed(0)} ms after navigation`);
     check(!load.bar, 'the loading bar is gone after the first frame');
     const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
     check(Math.abs(box[2] - 390) < 1 && Math.abs(box[3] / box[2] - 16 / 9) < 0.01 && Math.abs(box[1] * 2 + box[3] - 844) < 1,

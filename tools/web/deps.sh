@@ -69,7 +69,18 @@ cmake_lib() {
 
 # SDL2: only what the game uses (video with the WebGL renderer, events, timer, audio).
 SDL_DIR=$(fetch libsdl2)
-cmake_lib sdl2 "$SDL_DIR" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+# One change: setting a texture as the render target asks WebGL whether the framebuffer is complete, a call that
+# waits for the GPU to finish all queued work, once a frame. The game's one target texture always is complete.
+GLES2=$SDL_DIR/src/render/opengles2/SDL_render_gles2.c
+if ! grep -q "rs-web:" "$GLES2"; then
+  sed -i 's|^\( *\)status = data->glCheckFramebufferStatus(GL_FRAMEBUFFER);|#ifdef __EMSCRIPTEN__\
+\1status = GL_FRAMEBUFFER_COMPLETE; /* rs-web: no GPU round trip per frame */\
+#else\
+&\
+#endif|' "$GLES2"
+  grep -q "rs-web:" "$GLES2" || { echo "web deps: the SDL renderer source changed; update the patch in $0"; exit 1; }
+fi
+cmake_lib sdl2 "$SDL_DIR" -DRS_PATCH=no-fbo-check -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
   -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
   -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_CPUINFO=ON -DSDL_FILESYSTEM=ON -DSDL_LOADSO=OFF \
   -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON
