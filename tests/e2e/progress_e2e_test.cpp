@@ -187,3 +187,41 @@ TEST(ProgressE2E, NewStagesSendTheResultsStartThroughTheMapWhichOpensThemAndThen
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgressE2E, TheShopsVideoRestoresLivesOneByOneAtTheRecoveryInterval) {
+  auto freshSave = [](SaveDir& d) { seed(d, {{"Tutorial", 0}}, {{"Coin", "0"}}); };
+  SaveDir probe;
+  freshSave(probe);
+  const auto title = runGame(probe, kMenuPress, {}, {}, "title");
+  const Press shop = at(title, "Lifeup_Button", kMenuPress);
+  const auto opened = runGame(probe, kMenuPress + 60, e2e::pointerScript({shop}), {}, "shop");
+  const Press video = at(opened, "Ads_Button_on2", kMenuPress + 80);
+  const auto script = e2e::pointerScript({shop, video});
+  auto livesAt = [&](int frames) {
+    SaveDir d;
+    freshSave(d);
+    const auto run = runGame(d, frames, script, {}, "video");
+    const int lives = run.report["game"]["lives"].get<int>();
+    if (lives > 3) {
+      EXPECT_EQ(run.report["store"]["NowLife"], lives) << "the restored lives are stored as they come";
+    }
+    return lives;
+  };
+  ASSERT_EQ(livesAt(video.to + 5), 3) << "nothing before the video has been watched";
+  // The first restored life comes with the video's end, wherever the stand-in ends it.
+  int lo = video.to + 5, hi = video.to + 60 * 30;
+  ASSERT_EQ(livesAt(hi), 5) << "a watched video refills up to the limit";
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (livesAt(mid) >= 4 ? hi : lo) = mid;
+  }
+  // The recovery interval of the tuning table is 1 s: one life per 60 frames, up to the limit of 5.
+  EXPECT_EQ(livesAt(hi), 4);
+  EXPECT_EQ(livesAt(hi + 55), 4);
+  EXPECT_EQ(livesAt(hi + 65), 5);
+  EXPECT_EQ(livesAt(hi + 240), 5);
+}
+
+}  // namespace
