@@ -164,6 +164,8 @@ int SaveData::ContinueClearStageCount() const { return readInt("ContinueClearSta
 void SaveData::ContinueClearStageCount(int v) { writeInt("ContinueClearStageCount", v); }
 int SaveData::ContinueCount() const { return readInt("ContinueCount", 0); }
 void SaveData::ContinueCount(int v) { writeInt("ContinueCount", v); }
+int SaveData::ContinueStageId() const { return readInt("ContinueStageId", 1); }
+void SaveData::ContinueStageId(int v) { writeInt("ContinueStageId", v); }
 
 // ---- dates ----
 

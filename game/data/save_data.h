@@ -101,6 +101,10 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   void ContinueClearStageCount(int v);
   int ContinueCount() const;
   void ContinueCount(int v);
+  // The stage (1 to 18 within its loop) the saved run was playing, so a restart resumes there; absent in saves of
+  // earlier builds, which resume at the first stage of the loop.
+  int ContinueStageId() const;
+  void ContinueStageId(int v);
 
   // ---- dates ----
   std::string PresentDate() const;

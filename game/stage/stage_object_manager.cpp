@@ -1,5 +1,6 @@
 #include "game/stage/stage_object_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -153,6 +154,8 @@ void StageObjectManager::StartStageSequence() {
   int start = save->WarpStageId() - 1;
   if (save->ContinueStep() == 2) {
     RefrectionContinueData();
+    // Back into the stage the run was in (a value from outside the game is kept to the loop's stages).
+    mDrawStageId = mContinueStageId = std::clamp(save->ContinueStageId(), 1, int(STAGE_NUM));
     mStageIndex = start = mDrawStageId - 1;
     if (save->ContinueLoopCount() >= 2) {
       mContinueShuffleIndex = mStageIndex;
@@ -182,6 +185,7 @@ void StageObjectManager::StartStageSequence() {
         mStageIndex = start % STAGE_NUM;
       }
     }
+    mContinueStageId = start % STAGE_NUM + 1;
     ClearContinueData();
     mContinueClearStageCount = 0;
     save->ClearStageCount(start + 1);
@@ -465,6 +469,7 @@ eng::Task StageObjectManager::DrawStageName(int title_stage_id) {
     }
   if (SaveData* save = SaveData::InstanceOrNull()) {
     const eng::StoreBatch progress = save->Transaction();  // the stage reached and the run saved with it
+    if (title_stage_id >= 0 && title_stage_id < STAGE_NUM) mContinueStageId = title_stage_id + 1;
     if (mClearStageCount >= save->ClearStageId()) save->ClearStageId(mClearStageCount);
     save->ClearStageCount(save->ClearStageCount() + 1);
     SaveContinueData();
@@ -486,6 +491,7 @@ void StageObjectManager::ClearContinueData() {
   s->ContinueLoopCount(0);
   s->ContinueClearStageCount(0);
   s->ContinueCount(0);
+  s->ContinueStageId(mContinueStageId);
   s->ClearStageCount(1);
 }
 
@@ -499,6 +505,7 @@ void StageObjectManager::SaveContinueData() {
   s->ContinueLoopCount(mLoopCount);
   s->ContinueClearStageCount(mContinueClearStageCount);
   s->ContinueStarPiece(s->StarPiece());
+  s->ContinueStageId(mContinueStageId);
 }
 
 void StageObjectManager::RefrectionContinueData() {

@@ -92,6 +92,7 @@ class StageObjectManager : public MyObjectBase<StageObjectManager> {
   int mAreaCount = 0;
   bool mIsFirstStageRun = true;  // the five-area opening stage is being played
   int mContinueShuffleIndex = -1;
+  int mContinueStageId = 1;  // the stage the player is in (1 to 18 within the loop), saved with the run
   bool mIsContinueShuffle = false;
 
   int GetStageIdFromName(const std::string& name) const;

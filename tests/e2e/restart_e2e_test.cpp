@@ -7,6 +7,11 @@
 #include <string>
 #include <variant>
 
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "e2e_util.h"
 #include "engine/storage/sqlite_store.h"
 
@@ -166,6 +171,60 @@ TEST(RestartPrompt, NoStoredValueLocksTheGame) {
     if (c.prompt) EXPECT_EQ(run.report["store"]["ContinueStep"], 0);
     else EXPECT_EQ(run.report["store"]["ContinueStep"], 4);
   }
+}
+
+// A run closed in a later stage comes back in that stage, not at the first stage of its loop.
+TEST(RestartPrompt, ARunClosedMidStageResumesInThatStage) {
+  SaveDir dir;
+  const auto played = runGame(dir, 3000, {}, {"--autoplay", "--seed", "1"}, "played");
+  ASSERT_EQ(played.exitCode, 0) << played.out;
+  const auto& saved = played.report["store"];
+  ASSERT_GE(saved.value("ContinueStageId", 0), 2) << "the bot should get past stage 1: " << saved.dump();
+  ASSERT_GE(saved.value("ContinueClearStageCount", 0), 1);
+  eng::SqliteStore::open(dir.file("save.db"))->setInt("ContinueStep", 2);  // what closing the window stores
+
+  const auto probe = runGame(dir, 30, {}, {}, "probe");
+  ASSERT_TRUE(promptShown(probe)) << probe.out;
+  const auto [x, y] = target(probe, "Restart_Yes_Button");
+  const auto resumed = runGame(dir, 60, e2e::pointerScript({{30, 32, x, y}}), {}, "resumed");
+  EXPECT_EQ(resumed.report["game"]["stage"], saved["ContinueStageId"]);
+  EXPECT_EQ(resumed.report["game"]["loop"], saved["ContinueLoopCount"]);
+  EXPECT_EQ(resumed.report["game"]["score"].get<long long>(), std::stoll(saved["ContinueScore"].get<std::string>()));
+  EXPECT_EQ(resumed.report["store"]["ClearStageCount"], saved["ClearStageCount"]);
+}
+
+// A save written by the build before the stage key existed: every key stays, the prompt opens and the run
+// resumes (at the first stage of its loop, all that save can say).
+TEST(RestartPrompt, ASaveFromTheEarlierBuildStillLoadsAndResumes) {
+  SaveDir dir;
+  std::ifstream in(std::string(RS_E2E_FIXTURES) + "/save_before_stage_key.sql");
+  std::stringstream sql;
+  sql << in.rdbuf();
+  ASSERT_FALSE(sql.str().empty());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("save.db").c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql.str().c_str(), nullptr, nullptr, &err);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << (err ? err : "");
+
+  const auto probe = runGame(dir, 30, {}, {}, "probe");
+  ASSERT_EQ(probe.exitCode, 0) << probe.out;
+  ASSERT_TRUE(promptShown(probe)) << probe.report.dump();
+  for (const char* key : {"ClearStageCount", "ClearStageId", "ContinueClearStageCount", "ContinueGetCoinNum",
+                          "ContinueHighScore", "ContinueLife", "ContinueLoopCount", "ContinueScore", "ContinueStep",
+                          "NowLife", "ResultVisitState"})
+    EXPECT_TRUE(probe.report["store"].contains(key)) << key;
+  const auto [x, y] = target(probe, "Restart_Yes_Button");
+  const auto resumed =
+      runGame(dir, 120, e2e::pointerScript({{30, 32, x, y}, {70, 100, kCentreX, kCentreY}}), {}, "resumed");
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
+  EXPECT_GE(resumed.report["game"]["score"].get<int>(), 44);
+  EXPECT_GE(resumed.report["game"]["coins"].get<int>(), 21);
+  EXPECT_EQ(resumed.report["game"]["stage"], 1);
+  EXPECT_EQ(resumed.report["game"]["StartPlayGameStatus"], "GameStart");
+  EXPECT_EQ(resumed.report["store"]["ContinueStep"], 0);
+  EXPECT_EQ(resumed.report["store"]["ContinueClearStageCount"], 2) << "the resumed run keeps its progress";
 }
 
 }  // namespace
