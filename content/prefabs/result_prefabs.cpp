@@ -13,6 +13,7 @@
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_move_object_controller.h"
 #include "game/menu/result_map_route.h"
 #include "game/runend/result_controller.h"
 #include "game/runend/result_parts.h"
@@ -195,6 +196,8 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   auto* ab = video->addComponent<game::ResultAdsButton>();
   ab->mAdsOnButton = listenerButton(en, video, "Ads_Button_on", "ui/result_video_on", {}, kWideButton, rc);
   ab->mAdsOffButton = inertButton(en, video, "Ads_Button_off", "ui/result_video_off", {}, kWideButton);
+  // The usable button pops in when the result offers the video.
+  menu::popIn<game::MenuStartMoveObjectController>(*ab->mAdsOnButton.get(), 0.1f)->IsGameStartAnimation = true;
   ab->mAdsOnButton->setActive(false);
   rc->mAdsButton = ab;
 

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "content/build_helpers.h"
+#include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/menu/menu_move_object_controller.h"
 #include "game/runend/restart_controller.h"
 
 namespace content {
@@ -54,6 +56,8 @@ void buildRestart(eng::Engine& e) {
 
   eng::GameObject* touch = uiNode(e, root, "RestartTouchText", {0, 1.5f, 0.1f});
   sprite(*touch, "ui/restart_touch", {9.0f, 1.5f}, 82);
+  // Its entrance plays when yes shows it.
+  menu::popIn<game::MenuStartMoveObjectController>(*touch, 0.f)->IsGameStartAnimation = true;
   touch->setActive(false);
 
   rc->mTouchScreenText = touch;
