@@ -266,16 +266,19 @@ db.commit()`, seedFile]);
 
     // Standing still ends the run; past the continue offer the result books it (the play count is part of it).
     r = await waitFor(page, 'the continue offer', (x) => x.game.pickTargets && x.game.pickTargets.Next_button, 90000);
-    // The buttons slide in: tap once they stand still.
+    // The buttons slide in: press once they stand still, with the mouse this time (it is the same pointer).
     await sleep(1500);
     for (let tries = 0; tries < 5; tries++) {
       r = await report(page);
       const next = r.game.pickTargets.Next_button;
       if (!next) break;
-      await hold(page, next[0], next[1], 150);
+      const [px, py] = await toPage(page, next[0], next[1]);
+      await page.mouse.click(px, py, { delay: 150 });
       await sleep(700);
     }
-    r = await waitFor(page, 'the result', (x) => x.store.PlayCount >= 1 && !(x.game.pickTargets || {}).Next_button, 10000);
+    r = await waitFor(page, 'the result', (x) => x.store.PlayCount >= 1 && !(x.game.pickTargets || {}).Next_button, 10000)
+      .catch(() => null);
+    if (!check(r !== null, 'a mouse click on the offer\'s next button opens the result')) return;
     await savesSettled(page);
     const booked = (await report(page)).store;
     check(booked.PlayCount === 1 && Number(booked.TotalScore) >= score && Number(booked.HighScore) >= score && Number(booked.Coin) >= 7,
