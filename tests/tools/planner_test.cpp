@@ -1,5 +1,5 @@
-// The bot's planner on a hand-made view: it grabs a cluster at its middle for the combo although a single
-// planet is nearer; without the pull of the combo it would take the single one.
+// The bot's planner on hand-made views: it grabs a cluster at its middle for the combo although a single planet
+// is nearer (without the pull of the combo it would take the single one); hazards are foreseen where they will be.
 #include <gtest/gtest.h>
 
 #include "tools/autoplay/planner.h"
@@ -55,6 +55,17 @@ TEST(Planner, GrabsAClusterAtItsMiddleOverANearerSinglePlanet) {
     EXPECT_NEAR(t.world.x, c.expected.x, 1e-4f);
     EXPECT_NEAR(t.world.y, c.expected.y, 1e-4f);
   }
+}
+
+TEST(Planner, ATurningPartIsForeseenOnItsCircleAndAMeteorOnItsLine) {
+  Body mace{&kSingle, {2, 0}, 0.5f, {0, -1}};
+  mace.orbitCentre = {0, 0};
+  mace.spin = 1.5707963f;  // a quarter turn a second
+  const eng::Vec2 later = mace.at(1.f);
+  EXPECT_NEAR(later.x, 0.f, 1e-4f);
+  EXPECT_NEAR(later.y, 2.f - 1.f, 1e-4f) << "a quarter turn on, and the whole gimmick drifted down with the field";
+  const Body meteor{&kSingle, {2, 0}, 0.5f, {3, -4}};
+  EXPECT_NEAR((meteor.at(0.5f) - eng::Vec2{3.5f, -2.f}).length(), 0.f, 1e-5f);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ float colliderRadius(const eng::GameObject& o) {
 
 constexpr float kPlanetMarginY = 4.f;
 
+// Gimmicks turn by scaled time (the fatal hit's slow motion, the pause).
+float timeScale(eng::Engine& e) { return e.time().timeScale; }
+
 bool alive(const eng::GameObject* o) { return o && !o->isDestroying() && o->activeInHierarchy(); }
 
 // The character, the rope, the camera, the counters and the tuning: a handful of reads.
@@ -148,12 +151,19 @@ const FieldView& FieldReader::read(eng::Engine& e) {
     if (d->Dead() || part->tag() != "DamageObject" || !alive(part)) continue;
     const eng::Vec2 pos = part->position().xy();
     Body b{part, pos, h.radius * maxScale(*part), {}};
+    // A part on a turning gimmick circles the gimmick's centre; the centre itself only drifts with the field.
+    const bool turning = part != &d->gameObject() && d->_ObjectRotation.z != 0;
+    const eng::Vec2 tracked = turning ? d->gameObject().position().xy() : pos;
+    if (turning) {
+      b.orbitCentre = tracked;
+      b.spin = d->_ObjectRotation.z * 3.14159265f / 180.f * timeScale(e);
+    }
     if (game::MeteorObject* m = h.meteor.get()) {
       b.vel = m->spd.xy() * 60.f;  // its speed is per frame
     } else if (h.lastFrame >= 0 && view_.frame > h.lastFrame) {
-      b.vel = (pos - h.lastPos) * (60.f / float(view_.frame - h.lastFrame));  // a turning part
+      b.vel = (tracked - h.lastPos) * (60.f / float(view_.frame - h.lastFrame));
     }
-    h.lastPos = pos;
+    h.lastPos = tracked;
     h.lastFrame = view_.frame;
     view_.hazards.push_back(b);
   }

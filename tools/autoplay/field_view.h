@@ -1,6 +1,7 @@
 #pragma once
 // What the bot sees of a run: a plain snapshot of the character, the rope and the field, read from the game's
 // own classes once per frame. Keeping it plain lets the planner be reasoned about (and tested) without a scene.
+#include <cmath>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -23,6 +24,16 @@ struct Body {
   eng::Vec2 pos{};
   float radius = 0;
   eng::Vec2 vel{};  // world units per second (hazards; zero for planets)
+  // A turning part (the spinner's hub and maces): it circles `orbitCentre` at `spin` radians per second while the
+  // centre drifts at `vel`.
+  eng::Vec2 orbitCentre{};
+  float spin = 0;
+  eng::Vec2 at(float t) const {
+    if (spin == 0) return pos + vel * t;
+    const eng::Vec2 r = pos - orbitCentre;
+    const float c = std::cos(spin * t), s = std::sin(spin * t);
+    return orbitCentre + vel * t + eng::Vec2{r.x * c - r.y * s, r.x * s + r.y * c};
+  }
   // Planets of one cluster share its template root: one anchor at `groupPos` touches them all.
   const void* group = nullptr;
   eng::Vec2 groupPos{};

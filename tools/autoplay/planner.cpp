@@ -85,7 +85,7 @@ Planner::Flight Planner::fly(const FieldView& v, eng::Vec2 p, eng::Vec2 u, int f
         return f;
       }
     for (const Body& h : v.hazards)
-      if (dist(p, h.pos + h.vel * t) < h.radius + t_.hazardMargin) {
+      if (dist(p, h.at(t)) < h.radius + t_.hazardMargin) {
         f.path = Path::Hit;
         return f;
       }
@@ -113,7 +113,7 @@ Planner::Path Planner::circle(const FieldView& v, eng::Vec2 anchor, const Body* 
     for (const Body& q : v.planets)
       if (!partOf(q, planet) && dist(p, q.pos) < q.radius + t_.bodyRadius) return Path::Hit;
     for (const Body& h : v.hazards)
-      if (dist(p, h.pos + h.vel * t) < h.radius + t_.hazardMargin) return Path::Hit;
+      if (dist(p, h.at(t)) < h.radius + t_.hazardMargin) return Path::Hit;
   }
   return path;
 }
