@@ -2,6 +2,9 @@
 # Builds the libraries the browser build links (SDL2, SDL2_image, Box2D, SQLite) for WebAssembly from Debian's
 # source packages, into build/web-deps/prefix. Emscripten's own ports download at build time, which this machine
 # cannot do. Each library is built once per source version; a rebuild with nothing new takes a second.
+#   tools/web/deps.sh           install the host tools if missing, then build what is not built yet
+#   tools/web/deps.sh --tools   only the host tools and the deb-src entries (CI does this before building)
+# Runs one at a time: a second call waits for the first and then finds the libraries built.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
@@ -10,6 +13,8 @@ SRC=$DEPS/src
 PREFIX=$DEPS/prefix
 JOBS=${RS_JOBS:-$(nproc)}
 mkdir -p "$SRC" "$PREFIX"
+exec 9>"$DEPS/.lock"
+flock 9
 
 # Host tools: emscripten, apt-get source (dpkg-dev), and tclsh for generating the SQLite amalgamation.
 need=()
@@ -37,6 +42,11 @@ enable_deb_src() {
   fi
   apt-get update -q >/dev/null
 }
+
+if [ "${1:-}" = --tools ]; then
+  enable_deb_src
+  exit 0
+fi
 
 # fetch PKG: unpacks Debian's source of PKG under $SRC once and prints its folder.
 fetch() {
