@@ -49,10 +49,8 @@ game::MenuController* buildMenuBackButton(eng::Engine& e, eng::GameObject& root,
   return back;
 }
 
-namespace {
-
 // The hints: eight pages on a strip that the player drags or steps with the arrows, a dot per page.
-void buildHintsPanel(eng::Engine& e, eng::GameObject& root) {
+game::MenuController* buildHintsPanel(eng::Engine& e, eng::GameObject& root, const std::string& close) {
   buildMenuCard(e, root, "ui/menu_header_hints");
   eng::GameObject* strip = node(e, &root, "HintsStrip", {0, 1.9f, kPanelZ - 0.05f}, kLayerMenu);
   auto* hints = strip->addComponent<game::HintsController>();
@@ -86,11 +84,11 @@ void buildHintsPanel(eng::Engine& e, eng::GameObject& root) {
     b->mController = hints;
     b->mButtonType = type;
   }
-  buildMenuBackButton(e, root, "Hints_Close_Button");
+  return buildMenuBackButton(e, root, close);
 }
 
 // The options: a music and an effects switch, each stored and applied at once; the credits; back.
-void buildOptionPanel(eng::Engine& e, eng::GameObject& root) {
+game::MenuController* buildOptionPanel(eng::Engine& e, eng::GameObject& root, const std::string& close) {
   eng::GameObject* card = buildMenuCard(e, root, "ui/menu_header_option");
   auto* options = root.addComponent<game::OptionController>();
   options->mOnSprite = "ui/switch_on";
@@ -116,18 +114,20 @@ void buildOptionPanel(eng::Engine& e, eng::GameObject& root) {
   // Leads nowhere in this scene: the navigation loads the credits scene for it.
   menuButton(e, card, "Credits_Button", {0, -2.0f, -0.1f}, kLayerMenu, "ui/button_credits", {5.f, 1.6f},
              kPanelOrder + 3);
-  buildMenuBackButton(e, root, "Close_Button");
+  return buildMenuBackButton(e, root, close);
 }
+
+namespace {
 
 void registerHintsPanel(eng::Engine& e) {
   e.resources().registerTemplate(kHintsMenuPath, [](eng::Engine& en, eng::GameObject& root) {
-    buildHintsPanel(en, root);
+    buildHintsPanel(en, root, "Hints_Close_Button");
   });
 }
 
 void registerOptionPanel(eng::Engine& e) {
   e.resources().registerTemplate(kOptionMenuPath, [](eng::Engine& en, eng::GameObject& root) {
-    buildOptionPanel(en, root);
+    buildOptionPanel(en, root, "Close_Button");
   });
 }
 

@@ -229,12 +229,10 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   start->addComponent<game::ResultMapRoute>()->mStageMap = rc->StageMapPrefab;
 }
 
-// An option or hint panel of the result: a stand-in card until the real panel is built, and a close button that
-// brings the result back (a fresh copy: opening the panel removed the old one).
-void buildResultSidePanel(eng::Engine& en, eng::GameObject& root, const std::string& header, const std::string& close) {
-  eng::GameObject* card = buildMenuCard(en, root, header);
-  menu::picture(*menu::node(en, card, "Soon", {0, 0.6f, -0.05f}, kLayerMenu), "ui/menu_soon", {9.f, 4.1f}, 102);
-  buildMenuBackButton(en, root, close)->GoToNextMenu = en.resources().loadTemplate(kResultMenuPath);
+// The result's option and hint panels are the title's, with a back button that brings the result back (a fresh
+// copy: opening the panel removed the old one).
+void linkBackToResult(eng::Engine& en, game::MenuController* back) {
+  back->GoToNextMenu = en.resources().loadTemplate(kResultMenuPath);
 }
 
 }  // namespace
@@ -242,10 +240,10 @@ void buildResultSidePanel(eng::Engine& en, eng::GameObject& root, const std::str
 void registerResultPrefabs(eng::Engine& e) {
   e.resources().registerTemplate(kResultMenuPath, buildResultMenu);
   e.resources().registerTemplate(kResultOptionMenuPath, [](eng::Engine& en, eng::GameObject& root) {
-    buildResultSidePanel(en, root, "ui/menu_header_option", "Option_Result_Close_Button");
+    linkBackToResult(en, buildOptionPanel(en, root, "Option_Result_Close_Button"));
   });
   e.resources().registerTemplate(kResultHintsMenuPath, [](eng::Engine& en, eng::GameObject& root) {
-    buildResultSidePanel(en, root, "ui/menu_header_hints", "Result_Hints_Close_Button");
+    linkBackToResult(en, buildHintsPanel(en, root, "Result_Hints_Close_Button"));
   });
 }
 

@@ -86,5 +86,9 @@ namespace content {
 eng::GameObject* buildMenuCard(eng::Engine& e, eng::GameObject& root, const std::string& header);
 // The "BACK" button of a panel, a direct child of the panel root named as the navigation expects.
 game::MenuController* buildMenuBackButton(eng::Engine& e, eng::GameObject& root, const std::string& name);
+// The hints and the options panels, opened from the title and from the result screen; `close` names the back button
+// (the navigation tells the two routes apart by it). Returns the back button.
+game::MenuController* buildHintsPanel(eng::Engine& e, eng::GameObject& root, const std::string& close);
+game::MenuController* buildOptionPanel(eng::Engine& e, eng::GameObject& root, const std::string& close);
 
 }  // namespace content

@@ -149,14 +149,22 @@ TEST(Result, TheCoinVideoPaysAndComesBackAfterItsInterval) {
 }
 
 TEST(Result, OptionsAndHintsOpenTheirPanelAndCloseBackToTheResult) {
-  for (auto [button, close] : {std::pair{"Result_Option_Button", "Option_Result_Close_Button"},
-                               std::pair{"Result_Hints_Button", "Result_Hints_Close_Button"}}) {
+  struct Case {
+    const char* button;
+    const char* close;
+    std::vector<const char*> content;  // what the title's copy of the panel holds too
+  };
+  for (const Case& c : {Case{"Result_Option_Button", "Option_Result_Close_Button", {"BGM_Switch", "SE_Switch"}},
+                        Case{"Result_Hints_Button", "Result_Hints_Close_Button", {"HintsStrip", "Right"}}}) {
+    const char* button = c.button;
+    const char* close = c.close;
     SCOPED_TRACE(button);
     SaveDir dir;
     const auto opened = runGame(dir, 1990, e2e::pointerScript(toResultAnd({{button, kResultShown + 10}})), {}, "open");
     const auto& t = opened.report["game"]["pickTargets"];
     ASSERT_TRUE(t.contains(close)) << t.dump();
     EXPECT_FALSE(t.contains("Result_Start_Button")) << "the panel took the result's place";
+    for (const char* part : c.content) EXPECT_TRUE(t.contains(part)) << part << " in " << t.dump();
 
     std::vector<Press> presses = toResultAnd({{button, kResultShown + 10}});
     presses.push_back(tap(t, close, 2000));
@@ -167,6 +175,23 @@ TEST(Result, OptionsAndHintsOpenTheirPanelAndCloseBackToTheResult) {
         << back.report["game"]["pickTargets"].dump();
     EXPECT_EQ(back.report["store"]["PlayCount"], 1) << "the run is booked once";
   }
+}
+
+// The result's options are the real switches: the music goes off at once and stays off.
+TEST(Result, TheResultOptionsSwitchTheMusicOff) {
+  SaveDir probeDir;
+  const auto opened = runGame(probeDir, 1990,
+                              e2e::pointerScript(toResultAnd({{"Result_Option_Button", kResultShown + 10}})), {}, "open");
+  const auto& t = opened.report["game"]["pickTargets"];
+  ASSERT_TRUE(t.contains("BGM_Switch")) << t.dump();
+  std::vector<Press> presses = toResultAnd({{"Result_Option_Button", kResultShown + 10}});
+  presses.push_back(tap(t, "BGM_Switch", 2000));
+  SaveDir dir;
+  const auto run = runGame(dir, 2060, e2e::pointerScript(presses), {}, "off");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.report["store"]["BGMOnOff"], 0.0);
+  EXPECT_EQ(run.report["game"]["soundVolumes"]["music"], 0.0);
+  EXPECT_EQ(run.report["game"]["soundVolumes"]["effects"], 1.0) << "the effects have their own switch";
 }
 
 TEST(Result, ShareWritesTheImageAndHandsTheTextLinkAndImageOn) {
