@@ -14,6 +14,7 @@
 #include "game/input/user_controller.h"
 #include "game/life/life.h"
 #include "game/menu/hints_controller.h"
+#include "game/menu/tutorial_manager.h"
 #include "game/runend/result_manager.h"
 #include "game/score/counters.h"
 #include "game/sound/sound_manager.h"
@@ -121,6 +122,9 @@ void fillReport(eng::Engine& e, nlohmann::json& game) {
                             {"effects", effects ? round3(effects->volume()) : -1.0}};
   }
   if (const auto* hints = e.findObjectOfType<game::HintsController>()) game["hintsPage"] = hints->mNowPage;
+  if (const auto* t = game::TutorialManager::InstanceOrNull())
+    game["tutorial"] = {{"mode", t->IsTutorialMode}, {"stage", t->IsTutorialStage}, {"hintsShown", t->TutorialToken},
+                        {"timeScale", round3(e.time().timeScale)}};
   swingReport(game);
   fieldReport(e, game);
   inputReport(game);

@@ -27,6 +27,7 @@ void buildGameScene(eng::Engine& e) {
   buildStage(e);
   buildContinue(e);
   buildRestart(e);
+  buildTutorial(e);
   buildJuice(e);
   e.createObject("PlayStats")->addComponent<PlayStats>();
 

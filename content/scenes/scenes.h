@@ -33,6 +33,7 @@ void buildPlayField(eng::Engine& e); // player, anchor, rope, walls, map root
 void buildHud(eng::Engine& e);       // counters, life, pause
 void buildStage(eng::Engine& e);     // stage generator and background
 void buildContinue(eng::Engine& e);  // the continue offer after a game over, and the video client
+void buildTutorial(eng::Engine& e);  // the guided first run's planets, guide and hints
 void buildRestart(eng::Engine& e);   // the restart prompt after an interrupted run
 
 // Templates (prefabs) by resource path, one builder file per template folder group.

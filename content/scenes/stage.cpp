@@ -108,7 +108,9 @@ void buildStage(eng::Engine& e) {
   eng::GameObject* o = e.createObject("StageObjectManager");
   auto* stage = o->addComponent<game::StageObjectManager>();
   stage->mStargeParamList = std::move(table.areas);
-  stage->mStartMarkerPosY = 0;
+  // An ordinary run starts its first layout at the height it always had (the tutorial manager's 5 less 5); the
+  // guided run 45 higher, above its own planets.
+  stage->mStartMarkerPosY = -5;
 }
 
 }  // namespace content

@@ -198,7 +198,7 @@ void StageObjectManager::NextArea() {
   mStageListNum += 1;
   const Gamesetting* gs = Gamesetting::InstanceOrNull();
   if (TutorialManager* t = TutorialManager::InstanceOrNull())
-    if (gs && float(mStageListNum) >= gs->TutorialEndStageID() && t->IsTutorialMode) t->IsTutorialMode = false;
+    if (gs && float(mStageListNum) >= gs->TutorialEndStageID() && t->IsTutorialMode) t->FinishTutorial();
   mAreaCount += 1;
   const int perStage = mIsFirstStageRun ? 5 : AREA_NUM;
   if (mAreaCount % perStage != 0) return;
@@ -346,7 +346,9 @@ eng::GameObject* StageObjectManager::CreateInitSettingObject(const StargeParamet
   eng::GameObject* tmpl = list ? list->front().obj.get() : nullptr;
   if (!tmpl) return nullptr;
   eng::GameObject* o = engine().instantiate(*tmpl, maproot.get());
-  o->setPosition({0, mStartMarkerPosY, 0});
+  // The tutorial manager says where the first layout starts (higher when the guided run's planets come first).
+  const TutorialManager* t = TutorialManager::InstanceOrNull();
+  o->setPosition({0, (t ? t->mHigh : 0.f) + mStartMarkerPosY, 0});
   return o;
 }
 

@@ -79,7 +79,7 @@ class StageObjectManager : public MyObjectBase<StageObjectManager> {
   eng::Vec3 LastObjlocalScale{1, 1, 1};
   eng::Vec3 lastObjPos{0, 0, 0};
   std::string LastObjName;
-  // Height of the start marker (the tutorial's start height; the scene's value).
+  // Added to the tutorial manager's start height (mHigh) for the start marker; the scene's value.
   float mStartMarkerPosY = 0;
   // Seconds a stage title stays on screen; 0 keeps it until the next title or game over.
   float mStageTitleShowTime = 3.f;

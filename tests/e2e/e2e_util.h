@@ -12,15 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/sqlite_store.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
 
+// A fresh save folder. A new save's first run is the guided tutorial; tests start from a save that has had it
+// unless they ask for the guided run.
 class SaveDir {
  public:
-  SaveDir() {
+  explicit SaveDir(bool guidedFirstRun = false) {
     std::string pattern = (fs::temp_directory_path() / "rs_e2e_XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
+    if (!guidedFirstRun) eng::SqliteStore::open(file("save.db"))->setInt("Tutorial", 0);
   }
   ~SaveDir() {
     std::error_code ec;

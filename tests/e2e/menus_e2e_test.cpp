@@ -2,8 +2,11 @@
 // buttons go), the panel's back button brings the title back, and none of it starts a run.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e_util.h"
 
@@ -177,6 +180,54 @@ TEST(TitleMenus, TheHintsTurnPageByArrowAndByDrag) {
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_TRUE(target(run.report, "Left").found) << "past the first page";
   EXPECT_EQ(run.report["game"]["hintsPage"], 3);
+}
+
+}  // namespace
+
+namespace {
+
+using e2e::runGame;
+using e2e::SaveDir;
+
+// The pause button's pick target name in the HUD.
+constexpr const char* kPause = "PauseButton";
+
+TEST(GuidedFirstRun, AFreshSavePlaysTheGuidedRunThroughEveryHintAndTheRecordingReplaysIt) {
+  SaveDir dir(true);
+  const std::string script = dir.file("guided.input");
+  // The bot closes each hint with a fresh press, as a player would.
+  const auto played = runGame(dir, 3000, {}, {"--autoplay", "--record", script}, "guided");
+  ASSERT_EQ(played.exitCode, 0) << played.out;
+  const auto& tut = played.report["game"]["tutorial"];
+  EXPECT_EQ(tut["hintsShown"], 4) << tut.dump();
+  EXPECT_EQ(tut["mode"], false) << "the last hint closed ends the tutorial";
+  EXPECT_EQ(tut["timeScale"], 1.0) << "nothing left frozen";
+  EXPECT_EQ(played.report["store"]["Tutorial"], 0);
+  EXPECT_TRUE(played.report["game"]["pickTargets"].contains(kPause)) << "the pause button comes when it ends";
+  EXPECT_GE(played.report["game"]["score"].get<int>(), 8) << "the last hint waits for eight stars";
+
+  std::ifstream in(script);
+  const std::string recorded((std::istreambuf_iterator<char>(in)), {});
+  SaveDir again(true);
+  const auto replayed = runGame(again, 3000, recorded, {}, "replayed");
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+  EXPECT_EQ(played.report["game"], replayed.report["game"]);
+}
+
+TEST(GuidedFirstRun, TheTutorialButtonArmsItAgain) {
+  SaveDir dir;
+  const auto title = runGame(dir, 30, {}, {}, "title");
+  ASSERT_FALSE(title.report["game"]["tutorial"]["mode"].get<bool>()) << "a save that had it plays normally";
+  const auto& picks = title.report["game"]["pickTargets"];
+  ASSERT_TRUE(picks.contains("TutorialButton"));
+  const float x = picks["TutorialButton"][0].get<float>(), y = picks["TutorialButton"][1].get<float>();
+  const auto run = runGame(dir, 120, e2e::pointerScript({{40, 41, x, y}}), {}, "armed");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.report["game"]["tutorial"]["mode"], true) << "the game scene started again, guided";
+  EXPECT_EQ(run.report["store"]["Tutorial"], 0) << "cleared as the guided run starts";
+  EXPECT_EQ(run.report["store"]["WarpStageId"], 1);
+  EXPECT_EQ(run.report["store"]["IsMapNormalMode"], 1);
+  EXPECT_FALSE(run.report["game"]["pickTargets"].contains("Option_Button")) << "the menu buttons wait";
 }
 
 }  // namespace

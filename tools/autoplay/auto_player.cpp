@@ -5,6 +5,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/physics/picking.h"
+#include "game/menu/tutorial_manager.h"
 
 namespace autoplay {
 
@@ -49,9 +50,28 @@ bool AutoPlayer::offerTap(const FieldView& v, eng::PointerSample& out) {
   return false;
 }
 
+bool AutoPlayer::hintTap(const FieldView& v, eng::PointerSample& out) {
+  const game::TutorialManager* t = game::TutorialManager::InstanceOrNull();
+  if (!(e_.time().timeScale == 0.f && t && t->IsTutorialMode && t->IsCloseTutorialDispObject)) return false;
+  // It takes a new press: a finger still down from before is lifted for a frame first. The press also starts a
+  // swing, so it lands where the planner aims.
+  out = {false, last_.position};
+  if (last_.pressed) return true;
+  if (const eng::Camera* cam = eng::Camera::main(e_)) {
+    const Touch aim = planner_.step(v);
+    const eng::Vec2 px = cam->worldToScreen({aim.world.x, aim.world.y, 0});
+    out = {true, {std::round(px.x), std::round(px.y)}};
+  }
+  return true;
+}
+
 eng::PointerSample AutoPlayer::sample(long long) {
   const FieldView& v = reader_.read(e_);
   eng::PointerSample tap;
+  if (hintTap(v, tap)) {
+    last_ = tap;
+    return last_;
+  }
   if (offerTap(v, tap)) {
     last_ = tap;
     return last_;

@@ -22,6 +22,8 @@ class AutoPlayer final : public eng::PointerSource {
   FieldReader reader_;
   // A tap on the continue offer, if one is due now; false while there is nothing to tap.
   bool offerTap(const FieldView& v, eng::PointerSample& out);
+  // A tap that closes a tutorial hint holding the game still, once the hint takes taps; false otherwise.
+  bool hintTap(const FieldView& v, eng::PointerSample& out);
 
   eng::PointerSample last_;
   long long offerSeen_ = -1;  // first frame the offer was seen open

@@ -531,6 +531,59 @@ DrawFn hintDot(bool on) {
   };
 }
 
+
+// ---- the guided first run ----
+
+struct TutorialText {
+  const char* title;
+  const char* line1;
+  const char* line2;
+  int picture;  // the hint page picture shown beside it
+};
+
+const TutorialText kTutorial[4] = {
+    {"YOUR FIRST STAR!", "HOOK A PLANET, THEN RISE", "PAST IT TO MAKE A STAR", 3},
+    {"HOLD AND LET GO", "HOLD TO PULL THE ROPE IN,", "LET GO TO FLY ON", 1},
+    {"COMBO!", "HOOK SEVERAL PLANETS ON", "ONE ROPE FOR MORE STARS", 4},
+    {"WELL DONE!", "KEEP CLIMBING, AND WATCH", "OUT FOR METEORS", 6},
+};
+
+DrawFn tutorialHint(int i) {
+  return [i](C cr, double w, double h) {
+    drawMenuPanel(cr, w, h);
+    const TutorialText& t = kTutorial[i];
+    fitText(cr, t.title, w * 0.1, h * 0.07, w * 0.8, h * 0.16, capText(0xFFF3A0, 0xFFB62E, 0x6A3A00));
+    hintPicture(cr, t.picture, w * 0.34, h * 0.22, w * 0.32);
+    TextStyle body = capText(0xFFFFFF, 0xF0E8FF, 0x2C1A70);
+    body.shine = 0.1;
+    fitText(cr, t.line1, w * 0.07, h * 0.6, w * 0.86, h * 0.1, body);
+    fitText(cr, t.line2, w * 0.07, h * 0.71, w * 0.86, h * 0.1, body);
+    fitText(cr, "TAP TO GO ON", w * 0.25, h * 0.84, w * 0.5, h * 0.08, capText(0x8CF0B0, 0x2AA862, 0x0E3A1C));
+  };
+}
+
+void drawTutorialRibbon(C cr, double w, double h) {
+  roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
+  fillPatternOutline(cr, vGradient(0, h, hex(0x8CF0B0), hex(0x2AA862)), hex(0x0E5A2C), 4);
+  gloss(cr, w * 0.3, h * 0.28, w * 0.16, h * 0.1, 0.6, -0.05);
+  fitText(cr, "TUTORIAL", h * 0.5, h * 0.18, w - h, h * 0.64, capText(0xFFFFFF, 0xF0FFF4, 0x0E5A2C));
+}
+
+void drawTutorialBanner(C cr, double w, double h) {
+  roundedRectPath(cr, 6, 6, w - 12, h - 12, h * 0.3);
+  cairo_pattern_t* g = vGradient(6, h - 6, hex(0x2A1A5E, 0.9), hex(0x160D3A, 0.9));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setColor(cr, hex(0x8CF0B0, 0.9));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  fitText(cr, "YOUR FIRST FLIGHT", w * 0.1, h * 0.12, w * 0.8, h * 0.38, capText(0xFFFFFF, 0xF0FFF4, 0x0E5A2C));
+  TextStyle body = capText(0xFFF3A0, 0xFFB62E, 0x6A3A00);
+  body.shine = 0.1;
+  fitText(cr, "TOUCH WHERE THE HAND POINTS", w * 0.08, h * 0.56, w * 0.84, h * 0.3, body);
+}
+
 const Palette kPink{0xFF9AD0, 0xD0437E, 0xFFB3D9, 0x6A0F3C};
 const Palette kBlue{0x8FE0FF, 0x3A7BD0, 0x9AD8FF, 0x123A70};
 const Palette kGold{0xFFE27A, 0xF08A2D, 0xFFD27A, 0x7A3410};
@@ -572,6 +625,9 @@ ArtList menuArt() {
       {"ui/hint_dot_off", 32, 32, hintDot(false)},
   };
   for (int i = 0; i < 8; ++i) a.push_back({"ui/hint_page_" + std::to_string(i + 1), 400, 416, hintPage(i)});
+  for (int i = 0; i < 4; ++i) a.push_back({"ui/tutorial_hint_" + std::to_string(i + 1), 440, 320, tutorialHint(i)});
+  a.push_back({"ui/tutorial_ribbon", 300, 72, drawTutorialRibbon});
+  a.push_back({"ui/tutorial_banner", 520, 112, drawTutorialBanner});
   return a;
 }
 

@@ -63,6 +63,7 @@ struct Game : ::testing::Test {
 
   void SetUp() override {
     e.setStore(std::make_unique<eng::MemoryStore>());
+    e.store().setInt("Tutorial", 0);  // a save past its guided first run; the tests set the tutorial up themselves
     e.setPointerSource(&finger);
     game::EventManager::SetSendObserver(
         [this](GameEvent ev, game::GameEventArgs*) { sent.push_back({e.sceneFrame(), ev}); });
@@ -269,7 +270,13 @@ TEST_F(Game, WhileTheTutorialHoldsTimeOnlyAPressThatClosesItsPanelCounts) {
   e.frame();
   release();
   e.frame();
+  // A hint panel has just appeared: the game stands still and the panel takes no tap for half a second.
+  eng::GameObject* panel = e.createObject("Hint");
+  tutorial->TutorialObjectList = {{1, panel}, {99, nullptr}};
+  tutorial->TutorialToken = 1;
   tutorial->IsTutorialMode = true;
+  tutorial->IsCloseTutorialDispObject = false;
+  tutorial->mRealTimestamp = float(e.time().realtimeSinceStartup);
   e.setTimeScale(0);
   sent.clear();
   frames(2);  // idle frames send nothing while frozen
@@ -286,7 +293,7 @@ TEST_F(Game, WhileTheTutorialHoldsTimeOnlyAPressThatClosesItsPanelCounts) {
   const long long f = e.sceneFrame();
   EXPECT_EQ(eventsOfFrame(f), std::vector<GameEvent>{GameEvent::ScreenTouchStart}) << "the closing tap swings too";
   EXPECT_EQ(e.time().timeScale, 1.f);
-  EXPECT_FALSE(tutorial->IsCloseTutorialDispObject) << "NoneActiveTutorialObject ran";
+  EXPECT_FALSE(panel->activeSelf()) << "NoneActiveTutorialObject closed the hint";
   EXPECT_NEAR(input->mTouchPos.x, 1, 1e-4);
   EXPECT_NEAR(input->mTouchPos.y, 2, 1e-4);
   e.frame();

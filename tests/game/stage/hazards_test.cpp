@@ -157,6 +157,7 @@ class Penalty : public FieldScene {
   void Build(eng::Engine& en) override {
     cam = en.createObject("Camera")->addComponent<UserCamera>();
     bar = en.createObject("Bar")->addComponent<Bar>();
+    en.store().setInt("Tutorial", 0);  // a save past its guided first run
     tutorial = en.createObject("Tutorial")->addComponent<TutorialManager>();
     arrow = en.createObject("UpArrow");
     penalty = en.createObject("Penalty")->addComponent<PenaltyController>();
