@@ -26,8 +26,10 @@ void TutorialManager::remapRefs(const eng::CloneMap& m) {
 void TutorialManager::onStart() {
   MySingletonObjectBase<TutorialManager>::onStart();
   SaveData* save = SaveData::Instance();
-  const bool tutorial = save && save->Tutorial();
+  // A saved run being resumed is not a first flight: its restored stars would run past every hint at once. The
+  // tutorial stays due for the next fresh start.
   const bool resuming = save && save->ContinueStep() >= 2;
+  const bool tutorial = save && save->Tutorial() && !resuming;
   for (auto& o : TutorialDispObjectList)
     if (eng::GameObject* g = o.get()) g->setActive(tutorial);
   for (auto& o : NotTutorialDispObjectList)
@@ -56,6 +58,13 @@ eng::Task TutorialManager::TutorialRun() {
   co_await eng::WaitSeconds{0.4};
   for (;;) {
     if (TutorialToken >= int(TutorialObjectList.size()) || !IsTutorialMode) co_return;
+    // One hint at a time: the next waits until the one shown has been closed, whatever the stars meanwhile.
+    if (TutorialToken > 0)
+      if (const eng::GameObject* shown = TutorialObjectList[size_t(TutorialToken - 1)].DispObject.get();
+          shown && shown->activeSelf()) {
+        co_await eng::NextFrame{};
+        continue;
+      }
     const StarCounter* stars = StarCounter::InstanceOrNull();
     const std::int64_t count = stars ? stars->Count : 0;
     if (count >= TutorialObjectList[size_t(TutorialToken)].ClearCount) {

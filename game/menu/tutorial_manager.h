@@ -2,7 +2,7 @@
 // The guided first run. On a save that has not had it yet, the touch guide moves to the planets to aim at, and
 // each time the star count reaches the next hint's threshold the game freezes (time scale 0) to show that hint
 // until a tap closes it. The tutorial ends at the last hint or when the stage generator reaches
-// Gamesetting.TutorialEndStageID; the title's tutorial button arms it again.
+// Gamesetting.TutorialEndStageID; the title's tutorial button arms it again. A resumed saved run is not guided.
 #include <vector>
 
 #include "engine/core/math.h"

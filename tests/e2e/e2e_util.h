@@ -22,10 +22,17 @@ namespace fs = std::filesystem;
 // unless they ask for the guided run.
 class SaveDir {
  public:
-  explicit SaveDir(bool guidedFirstRun = false) {
+  explicit SaveDir(bool guidedFirstRun = false) : guided_(guidedFirstRun) {
     std::string pattern = (fs::temp_directory_path() / "rs_e2e_XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
-    if (!guidedFirstRun) eng::SqliteStore::open(file("save.db"))->setInt("Tutorial", 0);
+  }
+  // Before the folder's first run: its save (fresh, or what the test wrote) has had its guided run unless the
+  // test says otherwise.
+  void prepareFirstRun() const {
+    if (guided_ || prepared_) return;
+    prepared_ = true;
+    auto store = eng::SqliteStore::open(file("save.db"));
+    if (!store->has("Tutorial")) store->setInt("Tutorial", 0);
   }
   ~SaveDir() {
     std::error_code ec;
@@ -38,6 +45,8 @@ class SaveDir {
 
  private:
   fs::path path_;
+  bool guided_ = false;
+  mutable bool prepared_ = false;
 };
 
 struct Press {
@@ -88,6 +97,7 @@ inline std::string quote(const std::string& s) {
 // pointer input; `extra` more flags.
 inline Run runGame(const SaveDir& dir, int frames, const std::string& script = {},
                    const std::vector<std::string>& extra = {}, const std::string& tag = "run") {
+  dir.prepareFirstRun();
   std::string cmd = quote(RS_GAME_EXE) + " --headless --report --frames " + std::to_string(frames) +
                     " --save-dir " + quote(dir.path().string()) + " --trace " + quote(dir.file(tag + ".trace"));
   if (!script.empty()) {

@@ -94,6 +94,21 @@ TEST_F(Tutorial, EachThresholdFreezesTheGameWithItsHintUntilItIsClosed) {
   EXPECT_FALSE(tut->IsTutorialStage);
 }
 
+TEST_F(Tutorial, AStarCountPastSeveralThresholdsStillShowsOneHintAtATime) {
+  setStars(10);
+  frames(5);
+  EXPECT_EQ(tut->TutorialToken, 1);
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_FALSE(second->activeSelf()) << "the next hint waits for this one to close";
+  frames(30);
+  tut->NoneActiveTutorialObject();
+  e.setTimeScale(1);
+  frames(3);
+  EXPECT_EQ(tut->TutorialToken, 3);
+  EXPECT_TRUE(second->activeSelf());
+  EXPECT_FALSE(first->activeSelf());
+}
+
 TEST_F(Tutorial, TheGuideFollowsItsPlanetAndMovesOnOnceTheClearHeightPassesIt) {
   EXPECT_EQ(guide->position(), (eng::Vec3{2.5f, 0.5f, 0}));
   mapRoot->setPosition({0, -1, 0});  // the field scrolls
@@ -136,6 +151,27 @@ TEST_F(NoTutorial, AnOrdinaryStartRemovesTheGuidedRunsPlanetsAndGuide) {
   EXPECT_FALSE(onlyTutorial->activeSelf());
   EXPECT_TRUE(onlyNormal->activeSelf());
   EXPECT_TRUE(e.findAllWithTag("DamageObject").empty());
+  setStars(10);
+  frames(3);
+  EXPECT_EQ(e.time().timeScale, 1.f);
+}
+
+class ResumedTutorial : public Tutorial {
+ protected:
+  void Build(eng::Engine& en) override {
+    en.store().setInt("ContinueStep", 2);
+    en.store().setInt("ContinueClearStageCount", 2);  // a run worth resuming
+    en.store().setInt("ContinueLife", 2);
+    Tutorial::Build(en);
+  }
+};
+
+TEST_F(ResumedTutorial, AResumedRunIsNotGuidedAndTheTutorialStaysDue) {
+  EXPECT_FALSE(tut->IsTutorialMode);
+  EXPECT_FALSE(tut->IsTutorialStage);
+  EXPECT_EQ(save->Tutorial(), 1);
+  EXPECT_FALSE(onlyTutorial->activeSelf());
+  EXPECT_FALSE(onlyNormal->activeSelf()) << "the restart prompt has the screen";
   setStars(10);
   frames(3);
   EXPECT_EQ(e.time().timeScale, 1.f);
