@@ -59,6 +59,11 @@ class WindowBackend final : public RenderBackend {
     }
     videoInit_ = true;
     Uint32 flags = SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+#ifdef __EMSCRIPTEN__
+    // A phone's page has two or three device pixels per CSS pixel: the canvas gets them all, so the picture is
+    // scaled once, by the GPU, instead of shrunk to CSS pixels and blown up again by the browser.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
                                o.windowHeight, flags);
     if (!window_) {
