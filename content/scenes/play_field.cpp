@@ -73,7 +73,9 @@ void buildPlayField(eng::Engine& e) {
   auto* guideSprite = guide->addComponent<eng::SpriteRenderer>("sprite/Effect_Gide", eng::Vec2{3.2f, 3.2f});
   guideSprite->color = {1, 1, 1, 0.32f};
   auto* marker = anchorObj->addComponent<game::PlayerAnchor>();
-  marker->LeftSprite = marker->RightSprite = "sprite/Effect_Gide";
+  // The guide shows the sense of the swing: clockwise (the marker's "left") and anticlockwise pictures.
+  marker->LeftSprite = "sprite/Effect_Gide_L";
+  marker->RightSprite = "sprite/Effect_Gide_R";
   marker->LeftAnchorSprite = marker->RightAnchorSprite = "sprite/Anchor";
   marker->OffsetDir = 0;
 

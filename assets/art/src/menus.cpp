@@ -584,6 +584,60 @@ void drawTutorialBanner(C cr, double w, double h) {
   fitText(cr, "TOUCH WHERE THE HAND POINTS", w * 0.08, h * 0.56, w * 0.84, h * 0.3, body);
 }
 
+
+// ---- the swing guide ----
+// The ring round the anchor with the way she swings marked on it. The game turns the sprite so that the
+// character sits at its left point for a clockwise swing and at its right point (the mirrored sprite) for an
+// anticlockwise one; a bright arc leaves her spot in the direction of travel and chevrons round the ring repeat
+// the sense, so the picture reads right at any turn.
+DrawFn swingGuide(bool clockwise) {
+  return [clockwise](C cr, double w, double h) {
+    cairo_save(cr);
+    if (!clockwise) {  // the mirror image: her spot on the right, travel anticlockwise
+      cairo_translate(cr, w, 0);
+      cairo_scale(cr, -1, 1);
+    }
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.4;
+    circlePath(cr, cx, cy, r);
+    setColor(cr, hex(0xFFFFFF, 0.8));
+    cairo_set_line_width(cr, w * 0.016);
+    const double dash[] = {w * 0.05, w * 0.04};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // In picture coordinates (y down) a clockwise turn on screen is a growing angle; her spot is at 180 degrees.
+    const double from = kPi, to = kPi * 1.42;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, w * 0.05);
+    setColor(cr, hex(0xFFFFFF, 0.95));
+    cairo_arc(cr, cx, cy, r, from, to);
+    cairo_stroke(cr);
+    // The arrowhead at the arc's end, along the tangent.
+    const double tx = cx + r * std::cos(to), ty = cy + r * std::sin(to);
+    const double dx = -std::sin(to), dy = std::cos(to);  // direction of a growing angle
+    const double nx = std::cos(to), ny = std::sin(to);   // outward
+    const double a = w * 0.1;
+    cairo_move_to(cr, tx + dx * a, ty + dy * a);
+    cairo_line_to(cr, tx - dx * a * 0.3 + nx * a * 0.7, ty - dy * a * 0.3 + ny * a * 0.7);
+    cairo_line_to(cr, tx - dx * a * 0.3 - nx * a * 0.7, ty - dy * a * 0.3 - ny * a * 0.7);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // Chevrons round the rest of the ring.
+    cairo_set_line_width(cr, w * 0.022);
+    for (int i = 1; i <= 5; ++i) {
+      const double t = to + (2 * kPi - (to - from)) * i / 6.0;
+      const double px = cx + r * std::cos(t), py = cy + r * std::sin(t);
+      const double ux = -std::sin(t), uy = std::cos(t), ox = std::cos(t), oy = std::sin(t);
+      const double c = w * 0.035;
+      cairo_move_to(cr, px - ux * c + ox * c, py - uy * c + oy * c);
+      cairo_line_to(cr, px + ux * c * 0.4, py + uy * c * 0.4);
+      cairo_line_to(cr, px - ux * c - ox * c, py - uy * c - oy * c);
+      cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+  };
+}
+
 const Palette kPink{0xFF9AD0, 0xD0437E, 0xFFB3D9, 0x6A0F3C};
 const Palette kBlue{0x8FE0FF, 0x3A7BD0, 0x9AD8FF, 0x123A70};
 const Palette kGold{0xFFE27A, 0xF08A2D, 0xFFD27A, 0x7A3410};
@@ -627,6 +681,8 @@ ArtList menuArt() {
   for (int i = 0; i < 8; ++i) a.push_back({"ui/hint_page_" + std::to_string(i + 1), 400, 416, hintPage(i)});
   for (int i = 0; i < 4; ++i) a.push_back({"ui/tutorial_hint_" + std::to_string(i + 1), 440, 320, tutorialHint(i)});
   a.push_back({"ui/tutorial_ribbon", 300, 72, drawTutorialRibbon});
+  a.push_back({"sprite/Effect_Gide_L", 160, 160, swingGuide(true), kNone, "clockwise: her spot at the left point"});
+  a.push_back({"sprite/Effect_Gide_R", 160, 160, swingGuide(false), kNone, "anticlockwise: her spot at the right"});
   a.push_back({"ui/tutorial_banner", 520, 112, drawTutorialBanner});
   return a;
 }
