@@ -23,6 +23,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/picking.h"
 #include "engine/render/renderer.h"
+#include "engine/services/service_host.h"
 #include "engine/services/services.h"
 #include "engine/storage/sqlite_store.h"
 #include "game/core/game_trace.h"
@@ -105,6 +106,7 @@ struct Run {
   eng::Renderer* render = nullptr;
   std::unique_ptr<eng::Services> services;
   ScriptedPointer pointer;
+  std::unique_ptr<eng::PointerGate> gate;  // keeps taps on a full-screen video away from the game under it
   eng::PointerScript recording;
   std::unique_ptr<app::SdlPointer> sdlPointer;
   std::unique_ptr<autoplay::AutoPlayer> bot;
@@ -192,7 +194,7 @@ int setUpPointer(Run& run, const app::Options& opt) {
     run.pointer.live = run.bot.get();
   }
   if (!opt.recordFile.empty()) run.pointer.record = &run.recording;
-  run.e.setPointerSource(&run.pointer);
+  run.gate = std::make_unique<eng::PointerGate>(run.e, &run.pointer);
   return 0;
 }
 

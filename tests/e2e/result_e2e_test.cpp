@@ -148,6 +148,18 @@ TEST(Result, TheCoinVideoPaysAndComesBackAfterItsInterval) {
   }
 }
 
+// A tap on the video overlay belongs to the video: the continue offer's NO THANKS under it stays untouched and
+// the video's continue goes ahead.
+TEST(Result, TapsOnAVideoDoNotReachTheButtonsUnderIt) {
+  std::vector<Press> presses = {kStart, tap(offer(), "Ads_Button_on", 1860), tap(offer(), "Next_button", 1950)};
+  SaveDir dir;
+  const auto run = runGame(dir, 2300, e2e::pointerScript(presses), {}, "video");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_FALSE(run.report["game"].contains("resultScore")) << "no result: the run continued";
+  EXPECT_EQ(run.report["store"]["ContinueCount"], 1);
+  EXPECT_EQ(run.report["game"]["lives"], 1);
+}
+
 TEST(Result, OptionsAndHintsOpenTheirPanelAndCloseBackToTheResult) {
   struct Case {
     const char* button;
