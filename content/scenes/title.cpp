@@ -24,14 +24,19 @@ constexpr int kTitleOrder = 10;
 
 // Every title element pops in whenever the title is shown (again), fades out when a panel opens over it, and
 // leaves the screen when the first touch starts the run.
-void titleAnimations(eng::GameObject& o, float delay, Vec3 leaveBy) {
-  popIn<game::MoveObjectActiveController>(o, delay);
-  fadeOut<game::MenuFinishMoveObjectController>(o);
+// The slide away when the first play touch dismisses the title.
+void leaveBy(eng::GameObject& o, Vec3 by) {
   auto* leave = o.addComponent<game::MenuGameStartMoveObjectController>();
   leave->mMoveParamList = {
-      {leaveBy, 0.45f, 0, Loop::next, 0, Ease::easeInBack},
+      {by, 0.45f, 0, Loop::next, 0, Ease::easeInBack},
       {{0, 0, 0}, 0, 0, Loop::End, 0, Ease::linear},
   };
+}
+
+void titleAnimations(eng::GameObject& o, float delay, Vec3 leaveVec) {
+  popIn<game::MoveObjectActiveController>(o, delay);
+  fadeOut<game::MenuFinishMoveObjectController>(o);
+  leaveBy(o, leaveVec);
 }
 
 // The save reset: a press on the object of this name clears every saved value. Bottom-right corner, clear of the
@@ -75,7 +80,8 @@ void buildMenuButtons(eng::Engine& e, eng::GameObject* panel) {
     const float x = -5.3f + 2.65f * float(i);
     game::MenuController* m = menuButton(e, panel, b.name, {x, y, 0}, kLayerUI, b.art, size, kTitleOrder);
     m->GoToNextMenu = e.resources().loadTemplate(b.panel);
-    titleAnimations(m->gameObject(), 0.12f + 0.05f * float(i), {0, -5, 0});
+    const Vec3 away{0, -6, 0};  // clear of the bottom edge
+    titleAnimations(m->gameObject(), 0.12f + 0.05f * float(i), away);
     if (std::string_view(b.name) == "Total_Button") {
       // The total-clear screen has a new planet level to show.
       eng::GameObject* badge = node(e, panel, "Total_ex", {x + 0.85f, y + 1.3f, -0.1f}, kLayerUI);
@@ -86,6 +92,7 @@ void buildMenuButtons(eng::Engine& e, eng::GameObject* panel) {
           {{1, 1, 0}, 0.4f, 0, Loop::Reverse, 0, Ease::easeInOutSine},
       };
       fadeOut<game::MenuFinishMoveObjectController>(*badge);
+      leaveBy(*badge, away);  // with its button, not left standing over the field
     }
   }
 }
@@ -94,7 +101,7 @@ void buildTouchPrompt(eng::Engine& e, eng::GameObject* panel) {
   // A finger tapping beside the start bar, again each time the title shows.
   eng::GameObject* hand = node(e, panel, "Touch to Swing", {3.9f, -6.7f, -0.1f}, kLayerUI);
   picture(*hand, "ui/touch_hand", {1.7f, 1.7f}, kTitleOrder + 3);
-  titleAnimations(*hand, 0.5f, {0, -4, 0});
+  titleAnimations(*hand, 0.5f, {0, -8, 0});  // off the bottom edge, not over the field
   auto* tap = hand->addComponent<game::MoveObjectActiveController>();
   tap->mMoveParamList = {
       {{-0.25f, 0.35f, 0}, 0.35f, 0.1f, Loop::next, 0, Ease::easeOutQuad},

@@ -1,0 +1,49 @@
+// The title as the game scene builds it, leaving at the first play touch: every mark goes with the button it
+// belongs to, so nothing of the title is left standing over the play field.
+#include <gtest/gtest.h>
+
+#include "content/scenes/scenes.h"
+#include "game/menu/menu_controller.h"
+#include "tests/game/stage/field_scene.h"
+
+namespace game::test {
+namespace {
+
+class TitleLeave : public FieldScene {
+ protected:
+  void Build(eng::Engine& en) override {
+    // A total score past a planet level not shown yet: the title's "new" mark is up.
+    gs->_PlanetRankUpScore = {10, 20, 30, 40, 50};
+    en.store().setString("TotalScore", "15");
+    content::buildTitle(en);
+  }
+};
+
+TEST_F(TitleLeave, TheNewMarkLeavesWithTheRecordButton) {
+  frames(120);  // popped in
+  eng::GameObject* mark = e.find("Total_ex");
+  eng::GameObject* button = e.find("Total_Button");
+  eng::GameObject* menu = e.find("Title_Menu");
+  ASSERT_TRUE(mark && button && menu);
+  ASSERT_TRUE(mark->activeInHierarchy());
+  const float markY = mark->position().y, buttonY = button->position().y;
+
+  menu->getComponent<MenuController>()->FinishTitle();
+  frames(24);  // the buttons' leave (0.45 s) is well under way
+  const float buttonMoved = button->position().y - buttonY;
+  ASSERT_LT(buttonMoved, -1.f) << "the button slides down and away";
+  EXPECT_NEAR(mark->position().y - markY, buttonMoved, 0.05f) << "the mark stays on its button";
+
+  // The buttons, the mark and the touch prompt's finger go off the bottom of the picture (7 units either side of
+  // the centre line on a 9:16 screen: 12.44 below the centre), not just lower down over the field.
+  frames(20);
+  eng::GameObject* hand = e.find("Touch to Swing");
+  ASSERT_NE(hand, nullptr);
+  const float bottom = -7.f * 16.f / 9.f;
+  EXPECT_LT(hand->position().y + 0.85f, bottom) << "the finger's top edge is below the picture";
+  EXPECT_LT(button->position().y + 1.43f, bottom) << "the button's top edge";
+  EXPECT_LT(mark->position().y + 0.44f, bottom) << "the mark's top edge";
+}
+
+}  // namespace
+}  // namespace game::test
