@@ -195,9 +195,9 @@ async function main() {
     // Load: the data arrives, the first frame is drawn, the picture fills a 9:16 box centred on the screen.
     await page.goto(url);
     await page.waitForFunction(() => rs.firstFrameAt !== null, { timeout: 60000 });
-    const load = await page.evaluate(() => ({ ready: rs.readyAt, firstFrame: rs.firstFrameAt, bar: !!document.getElementById('loading') }));
+    const load = await page.evaluate(() => ({ ready: rs.readyAt, firstFrame: rs.firstFrameAt, loaded: rs.loaded, bar: !!document.getElementById('loading') }));
     console.log(`load: data and program ready ${load.ready.toFixed(0)} ms, first frame ${load.firstFrame.toFixed(0)} ms after navigation`);
-    check(!load.bar, 'the loading bar is gone after the first frame');
+    check(load.loaded === 1 && !load.bar, 'the loading bar filled with the download and is gone after the first frame');
     const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
     check(Math.abs(box[2] - 390) < 1 && Math.abs(box[3] / box[2] - 16 / 9) < 0.01 && Math.abs(box[1] * 2 + box[3] - 844) < 1,
       'the picture is letterboxed 9:16 across the width and centred', box.map((v) => v.toFixed(1)).join(' '));
@@ -207,14 +207,15 @@ async function main() {
     const pic = pictureStats(shot);
     check(pic.lit > 0.3 && pic.colours > 50, 'the canvas shows the title picture', `${(pic.lit * 100).toFixed(0)}% lit, ${pic.colours} colours`);
 
-    // A save from elsewhere (the desktop's file format) with a low high score, so this run beats it and the game
-    // writes a new one. The store's own table layout (a change to it makes the game move this file aside); the
+    // A save from elsewhere (the desktop's file format) of a player past the guided first run, with a low high
+    // score, so this run beats it and the game writes a new one. The store's own table layout (a change to it makes the game move this file aside); the
     // game keeps its 64-bit counters as decimal text.
     const seedFile = path.join(profile, 'seed.db');
     execFileSync('python3', ['-c', `import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 db.execute("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK(type IN (0, 1, 2)), ival INTEGER, fval REAL, sval TEXT) WITHOUT ROWID")
 db.executemany("INSERT INTO kv(key, type, sval) VALUES(?, 2, ?)", [("HighScore", "0"), ("Coin", "7")])
+db.execute("INSERT INTO kv(key, type, ival) VALUES('Tutorial', 0, 0)")
 db.commit()`, seedFile]);
     await replaceSave(page, fs.readFileSync(seedFile));
     await page.reload();
