@@ -27,8 +27,10 @@ void TutorialManager::onStart() {
   MySingletonObjectBase<TutorialManager>::onStart();
   SaveData* save = SaveData::Instance();
   // A saved run being resumed is not a first flight: its restored stars would run past every hint at once. The
-  // tutorial stays due for the next fresh start.
-  const bool resuming = save && save->ContinueStep() >= 2;
+  // tutorial stays due for the next fresh start. Only a saved run waiting for its restart (prompt open, or yes
+  // chosen) counts: a 4 left by a run killed in play, or an odd stored value, is no run to resume.
+  const int step = save ? save->ContinueStep() : 0;
+  const bool resuming = step == 2 || step == 3;
   const bool tutorial = save && save->Tutorial() && !resuming;
   for (auto& o : TutorialDispObjectList)
     if (eng::GameObject* g = o.get()) g->setActive(tutorial);

@@ -156,6 +156,19 @@ TEST_F(NoTutorial, AnOrdinaryStartRemovesTheGuidedRunsPlanetsAndGuide) {
   EXPECT_EQ(e.time().timeScale, 1.f);
 }
 
+// A step left by a run that ended without the interrupted-run save (the process was killed in play: 4), or any
+// other value than a saved run waiting for its restart, leaves the title its ordinary objects (the menu buttons).
+TEST_F(NoTutorial, OnlyASavedRunWaitingForItsRestartHidesTheOrdinaryObjects) {
+  for (int step : {0, 1, 4, 37, -1}) {
+    SCOPED_TRACE(step);
+    e.store().setInt("ContinueStep", step);
+    e.loadScene(0);
+    frames(2);
+    EXPECT_TRUE(onlyNormal->activeSelf());
+    EXPECT_FALSE(onlyTutorial->activeSelf());
+  }
+}
+
 class ResumedTutorial : public Tutorial {
  protected:
   void Build(eng::Engine& en) override {
