@@ -33,9 +33,13 @@ eng::GameObject* buildMenuCard(eng::Engine& e, eng::GameObject& root, const std:
   root.setLayer(kLayerMenu);
   eng::GameObject* dim = node(e, &root, "Backdrop", {0, 0, kPanelZ + 0.2f}, kLayerMenu);
   picture(*dim, "sprite/white", {16.f, 27.f}, kPanelOrder)->color = eng::Color{0.03f, 0.01f, 0.1f, 0.6f};
+  auto* undim = dim->addComponent<game::MenuFinishMoveObjectController>();
+  undim->mAlphaParamList = {{-0.6f, 0.18f, 0, Loop::next, 0, Ease::easeInQuad}, {0, 0, 0, Loop::End, 0, Ease::linear}};
   eng::GameObject* card = node(e, &root, "Card", {0, 0.6f, kPanelZ}, kLayerMenu);
   picture(*card, "ui/menu_panel", {11.5f, 15.5f}, kPanelOrder + 1);
   enter(*card, 0);
+  // Leaving (when a back button does not remove the copy at once): the card shrinks and fades.
+  fadeOut<game::MenuFinishMoveObjectController>(*card);
   eng::GameObject* head = node(e, card, "Header", {0, 6.55f, -0.05f}, kLayerMenu);
   picture(*head, header, {8.4f, 1.9f}, kPanelOrder + 2);
   return card;
@@ -46,6 +50,7 @@ game::MenuController* buildMenuBackButton(eng::Engine& e, eng::GameObject& root,
       menuButton(e, &root, name, {0, -5.9f, kPanelZ - 0.1f}, kLayerMenu, "ui/button_back", {5.f, 1.6f},
                  kPanelOrder + 3);
   enter(back->gameObject(), 0.12f);
+  fadeOut<game::MenuFinishMoveObjectController>(back->gameObject());
   return back;
 }
 
@@ -59,6 +64,7 @@ game::MenuController* buildHintsPanel(eng::Engine& e, eng::GameObject& root, con
   drag->size = {14.f, 10.5f, 0.1f};
   drag->center = {0, -1.f, 0};
   enter(*strip, 0.05f);
+  fadeOut<game::MenuFinishMoveObjectController>(*strip);
   for (int i = 1; i <= game::HintsController::kPageCount; ++i) {
     const std::string n = std::to_string(i);
     eng::GameObject* page = node(e, strip, "Hints_0" + n, {0, -1, 0}, kLayerMenu);
