@@ -64,6 +64,7 @@ struct Game {
     e.setClock(std::make_unique<eng::FixedClock>());
     e.setCalendar(std::make_unique<eng::FixedCalendar>(eng::DateTime{2026, 6, 1, 12, 0, 0}));
     e.setStore(std::make_unique<eng::MemoryStore>());
+    e.store().setInt("Tutorial", 0);  // an ordinary run, as measured before the guided first run existed
     e.addModule(std::make_unique<eng::PhysicsWorld>());
     e.addModule(std::make_unique<eng::PickModule>());
     renderer = e.addModule(eng::Renderer::offscreen(540, 960));
