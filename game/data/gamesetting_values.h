@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "game/sound/sound_ids.h"
+#include "game/core/sound_ids.h"
 
 namespace game::setting {
 

@@ -13,7 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/task.h"
-#include "game/sound/sound_ids.h"
+#include "game/core/sound_ids.h"
 
 namespace game {
 

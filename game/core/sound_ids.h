@@ -1,6 +1,7 @@
 #pragma once
 // The music and effect identifiers, apart from the manager, so a table of values can name a sound without
-// pulling in the mixer. SoundManager::BGM and SoundManager::SE are these.
+// pulling in the mixer. They sit with the bases because the tuning table names sounds while the sound manager
+// reads the saved volume switches. SoundManager::BGM and SoundManager::SE are these.
 
 namespace game {
 
