@@ -5,9 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/event_manager.h"
+#include "game/core/play_pause.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
-#include "game/runend/pause_manager.h"
 #include "game/score/coin_counter.h"
 #include "game/score/star_counter.h"
 #include "game/sound/sound_manager.h"
@@ -77,7 +77,7 @@ void Life::Damage(int num, DamageEventArgs* e) {
   DamageBase* target = e ? e->DamageObject.get() : nullptr;
   if (!target || target->Dead()) return;
   const auto* chara = dynamic_cast<const TestUserCharacter*>(UserCharacter::InstanceOrNull());
-  if (mInvincibleTime > 0 || (chara && chara->IsInvincible) || PauseManager::Paused()) {
+  if (mInvincibleTime > 0 || (chara && chara->IsInvincible) || PlayPause::Paused()) {
     target->Destroy();
     return;
   }

@@ -116,6 +116,10 @@ void PauseManager::update() {
   }
 }
 
+void PauseManager::ShowSceneButton() {
+  if (PauseManager* p = Instance()) p->ShowButton();
+}
+
 void PauseManager::ShowButton() {
   eng::GameObject* b = ButtonObject.get();
   if (!b || b->activeSelf()) return;

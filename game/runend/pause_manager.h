@@ -7,6 +7,7 @@
 
 #include "engine/core/task.h"
 #include "game/core/object_base.h"
+#include "game/core/play_pause.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -16,6 +17,8 @@ namespace game {
 
 class PauseManager : public MySingletonObjectBase<PauseManager> {
  public:
+  PauseManager() { PlayPause::Install(&Paused, &ShowSceneButton); }
+
   eng::Ref<eng::GameObject> ButtonObject;      // the pause button shown during play
   eng::Ref<eng::GameObject> MenuObject;        // root of the pause overlay
   eng::Ref<eng::GameObject> MenuButtonObject;  // the buttons of the pause menu
@@ -48,6 +51,7 @@ class PauseManager : public MySingletonObjectBase<PauseManager> {
 
  private:
   static void Show(const eng::Ref<eng::GameObject>& o, bool on);
+  static void ShowSceneButton();  // PlayPause::ShowButton: the scene's pause manager shows its button
   void ShowDigit(int n);
   eng::Task ShowAnime();
 };

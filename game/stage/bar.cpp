@@ -1,7 +1,7 @@
 #include "game/stage/bar.h"
 
+#include "game/core/play_pause.h"
 #include "game/menu/tutorial_manager.h"
-#include "game/runend/pause_manager.h"
 #include "game/sound/sound_manager.h"
 
 namespace game {
@@ -23,8 +23,7 @@ void Bar::StartSetAnchor(GameEventArgs*) {
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayBGM(SoundManager::BGM::MAIN, false);
     b->gameObject().setActive(false);
     TutorialManager* t = TutorialManager::InstanceOrNull();
-    if (!(t && t->IsTutorialStage))
-      if (PauseManager* p = PauseManager::Instance()) p->ShowButton();
+    if (!(t && t->IsTutorialStage)) PlayPause::ShowButton();
   };
   // Without a sound manager there is no fade to wait for; the bar still makes way for the run.
   if (s) startTask(s->FadeOutBGM(1.f, 0.8f, afterFade));

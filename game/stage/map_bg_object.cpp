@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/play_pause.h"
 #include "game/data/gamesetting.h"
-#include "game/runend/pause_manager.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ float MapBGObject::TagFactor(std::string_view tag) {
 }
 
 void MapBGObject::update() {
-  if (PauseManager::Paused()) return;
+  if (PlayPause::Paused()) return;
   const Gamesetting* gs = Gamesetting::InstanceOrNull();
   if (!gs) return;
   float speed = gs->SwingBGScrollSpeed();

@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "game/core/common.h"
+#include "game/core/play_pause.h"
 #include "game/data/gamesetting.h"
-#include "game/runend/pause_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/swing/my_class_factory.h"
 #include "game/swing/user_character.h"
@@ -41,7 +41,7 @@ void MeteorObject::SetUp(float limit, float zOffset, float spdMin, float spdMax,
 }
 
 void MeteorObject::update() {
-  if (PauseManager::Paused()) return;
+  if (PlayPause::Paused()) return;
   DamageBase::update();
   gameObject().setPosition(gameObject().position() + spd);
   if (!mIsplaidSE) {

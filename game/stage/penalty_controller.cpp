@@ -1,9 +1,9 @@
 #include "game/stage/penalty_controller.h"
 
 #include "engine/core/engine.h"
+#include "game/core/play_pause.h"
 #include "game/menu/menu_move_object_controller.h"
 #include "game/menu/tutorial_manager.h"
-#include "game/runend/pause_manager.h"
 #include "game/stage/bar.h"
 #include "game/stage/meteor_object.h"
 #include "game/swing/user_camera.h"
@@ -23,7 +23,7 @@ void PenaltyController::GameOver(GameEventArgs*) {
 }
 
 void PenaltyController::update() {
-  if (PauseManager::Paused() || IsGameOver) return;
+  if (PlayPause::Paused() || IsGameOver) return;
   const UserCamera* cam = UserCamera::InstanceOrNull();
   const Bar* bar = Bar::InstanceOrNull();
   if (!(cam && cam->IsStop) || !(bar && bar->isStart)) {

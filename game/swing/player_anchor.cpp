@@ -4,7 +4,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "game/core/common.h"
-#include "game/runend/pause_manager.h"
+#include "game/core/play_pause.h"
 #include "game/swing/my_class_factory.h"
 #include "game/swing/user_character.h"
 
@@ -56,7 +56,7 @@ void PlayerAnchor::AddForce(float f) {
 }
 
 void PlayerAnchor::update() {
-  if (PauseManager::Paused()) return;
+  if (PlayPause::Paused()) return;
   MyClassFactory* factory = MyClassFactory::InstanceOrNull();
   UserCharacter* chara = factory ? factory->UserCharacter() : nullptr;
   eng::GameObject* guide = efect.get();

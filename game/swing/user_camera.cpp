@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/services/shake_tween.h"
+#include "game/core/play_pause.h"
 #include "game/data/gamesetting.h"
-#include "game/runend/pause_manager.h"
 #include "game/swing/my_class_factory.h"
 #include "game/swing/stage_link.h"
 #include "game/swing/user_character.h"
@@ -24,7 +24,7 @@ UserCharacter* character() {
 
 // A pause stops a running shake at once; following resumes after the pause.
 void stopShakeOnPause(eng::GameObject& o, bool& isShake) {
-  if (!isShake || !PauseManager::Paused()) return;
+  if (!isShake || !PlayPause::Paused()) return;
   isShake = false;
   eng::ShakeTween::stop(o);
 }
