@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "game/core/damage_base.h"
 #include "game/life/life.h"
 #include "game/runend/pause_manager.h"
 #include "game/score/counters.h"
-#include "game/stage/damage_base.h"
 #include "game/stage/gimmick_damage_object.h"
 #include "game/stage/meteor_object.h"
 #include "game/stage/planet_object.h"

@@ -19,7 +19,7 @@
 #include "game/score/counters.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/coin_object.h"
-#include "game/stage/damage_base.h"
+#include "game/core/damage_base.h"
 #include "game/stage/planet_object.h"
 #include "game/swing/player_anchor.h"
 #include "game/swing/user_camera.h"

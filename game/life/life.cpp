@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/damage_base.h"
 #include "game/core/event_manager.h"
 #include "game/core/play_pause.h"
 #include "game/data/gamesetting.h"
@@ -11,7 +12,6 @@
 #include "game/score/coin_counter.h"
 #include "game/score/star_counter.h"
 #include "game/sound/sound_manager.h"
-#include "game/stage/damage_base.h"
 #include "game/swing/test_user_character.h"
 
 namespace game {

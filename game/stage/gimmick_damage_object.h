@@ -1,6 +1,6 @@
 #pragma once
 // A damaging gimmick of the field. Removed with its template instance once far below the anchor.
-#include "game/stage/damage_base.h"
+#include "game/core/damage_base.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A meteor: starts on the upper half circle of radius 25 around the character, flies back across the point
 // where she stood at a constant per-frame speed, and removes itself after a fixed lifetime.
-#include "game/stage/damage_base.h"
+#include "game/core/damage_base.h"
 #include "game/stage/stage_object_manager.h"
 
 namespace game {

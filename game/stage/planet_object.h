@@ -4,7 +4,7 @@
 // anchor. Clears within one anchor count as a combo.
 #include <cstdint>
 
-#include "game/stage/damage_base.h"
+#include "game/core/damage_base.h"
 
 namespace game {
 

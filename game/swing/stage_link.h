@@ -1,5 +1,6 @@
 #pragma once
-// What the swing needs to know about the field's objects (planets and damaging objects), in one place.
+// What the swing needs to know about the field's objects (planets and damaging objects), in one place. The field
+// sits above the swing (it reads the hero and the anchor), so game/stage/stage_link.cpp answers these.
 #include <string>
 
 #include "game/core/object_base.h"

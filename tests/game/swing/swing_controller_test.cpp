@@ -6,8 +6,8 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/common.h"
+#include "game/core/damage_base.h"
 #include "game/life/life.h"
-#include "game/stage/damage_base.h"
 #include "tests/game/swing/swing_fixture.h"
 
 namespace swing_test {

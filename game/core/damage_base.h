@@ -1,6 +1,7 @@
 #pragma once
 // The base of everything on the field that hurts the character: a constant spin, a scrolling texture, and a
 // self-destruction that is safe to call twice (the object's own timer and Life may both remove it).
+// A base of the core: the damage event carries one, the hero reports one it touched, the lives remove it.
 #include "engine/core/math.h"
 #include "game/core/object_base.h"
 

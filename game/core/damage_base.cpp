@@ -1,4 +1,4 @@
-#include "game/stage/damage_base.h"
+#include "game/core/damage_base.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider2d.h"

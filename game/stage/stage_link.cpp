@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 
-#include "game/stage/damage_base.h"
+#include "game/core/damage_base.h"
 #include "game/stage/planet_object.h"
 
 #include "game/stage/bg_controller.h"
