@@ -217,9 +217,31 @@ void collectFollowing(GameObject& o, std::vector<Component*>& out) {
 void Engine::onActiveChanged(GameObject& o, bool wasActive) {
   const bool now = o.activeInHierarchy();
   if (now == wasActive || o.isDestroying()) return;
-  std::vector<Component*> comps;
-  collectFollowing(o, comps);
-  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  // Hooks may change activity again (and come back here): each nesting level keeps its own list, and the lists
+  // keep their room, so showing or hiding an object allocates nothing once they have grown.
+  if (activeScratch_.size() <= size_t(activeDepth_)) activeScratch_.resize(size_t(activeDepth_) + 1);
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+  } level(activeDepth_);
+  auto& scratch = activeScratch_[size_t(activeDepth_ - 1)];
+  scratch.comps.clear();
+  collectFollowing(o, scratch.comps);
+  scratch.refs.resize(scratch.comps.size());
+  for (size_t i = 0; i < scratch.comps.size(); ++i) scratch.refs[i].reset(scratch.comps[i]);
+  // By value: a nested call may grow activeScratch_ and move the lists.
+  std::vector<Ref<Component>> refs;
+  refs.swap(scratch.refs);
+  struct GiveBack {
+    std::vector<Ref<Component>>& refs;
+    Engine& e;
+    size_t level;
+    ~GiveBack() {
+      for (auto& r : refs) r.reset();
+      refs.swap(e.activeScratch_[level].refs);
+    }
+  } giveBack{refs, *this, size_t(activeDepth_ - 1)};
   if (now) {
     for (auto& r : refs) {
       Component* c = r.get();

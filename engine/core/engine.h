@@ -180,6 +180,13 @@ class Engine {
   std::vector<Component*> components_;  // live components in creation order
   std::vector<Component*> deferred_;    // creation hooks waiting for the end of a scene build
   int deferDepth_ = 0;
+  // onActiveChanged's lists, one pair per nesting level, kept for reuse.
+  struct ActiveScratch {
+    std::vector<Component*> comps;
+    std::vector<Ref<Component>> refs;
+  };
+  std::vector<ActiveScratch> activeScratch_;
+  int activeDepth_ = 0;
   std::vector<PendingDestroy> destroys_;
   bool needsCompact_ = false;
 

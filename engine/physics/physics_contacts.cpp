@@ -163,7 +163,7 @@ void PhysicsWorld::Impl::deliver() {
   findKinematicOverlaps(current);
   // One entry per pair, the first found winning.
   const auto byKey = [](const Touch& x, const Touch& y) { return x.key < y.key; };
-  std::stable_sort(current.begin(), current.end(), byKey);
+  detail::stableSortInPlace(current, byKey);
   current.erase(std::unique(current.begin(), current.end(),
                             [](const Touch& x, const Touch& y) { return x.key == y.key; }),
                 current.end());

@@ -134,8 +134,7 @@ void PhysicsWorld::Impl::writeBack() {
     writeOrder.push_back({depthOf(rb->gameObject()), rb});
   }
   // Parents first, so a child's world pose is set against its parent's new one.
-  std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  detail::stableSortInPlace(writeOrder, [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& [depth, rb] : writeOrder) {
     b2Body* b = rb->state_.body;
     GameObject& o = rb->gameObject();

@@ -23,6 +23,19 @@ inline Rigidbody2D* rigidbodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D
 
 inline bool nearly(float a, float b) { return std::fabs(a - b) <= 1e-5f * (1.f + std::fabs(a) + std::fabs(b)); }
 
+// A stable sort that needs no buffer (std::stable_sort takes one from the heap on every call); the lists
+// sorted here are a few dozen entries at most and mostly in order already.
+template <class T, class Less>
+void stableSortInPlace(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i) {
+    if (!less(v[i], v[i - 1])) continue;
+    T x = std::move(v[i]);
+    size_t j = i;
+    for (; j > 0 && less(x, v[j - 1]); --j) v[j] = std::move(v[j - 1]);
+    v[j] = std::move(x);
+  }
+}
+
 // A pair of colliders, lower registration id first. Contact and trigger pairs are distinct, so a collider that
 // turns into a trigger ends its contacts.
 struct PairKey {
