@@ -5,6 +5,7 @@
 // touch plane (z -10) so the input's rays reach the menu buttons too.
 #include <string>
 
+#include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
 #include "content/prefabs/menu_paths.h"
 #include "content/scenes/menu_build.h"
@@ -59,6 +60,7 @@ eng::GameObject* plate(eng::Engine& e, eng::GameObject* parent, const std::strin
   sprite(*p, art, {9.5f, 6.8f}, 90);
   pickBox(*p, {14.f, 25.f});
   p->addComponent<game::ResultPlateCloser>();
+  p->addComponent<PanelLeave>();
   p->setActive(false);
   return p;
 }
@@ -102,6 +104,7 @@ void buildGift(eng::Engine& e, eng::GameObject* front, game::ResultController* r
   auto* rewardPlate = plates->addComponent<game::ResultRewardPlate>();
   eng::GameObject* rays = node(e, plates, "GiftEffect", {0, 0.5f, -0.5f});
   sprite(*rays, "ui/result_reward_rays", {12.f, 12.f}, 89);
+  rays->addComponent<PanelLeave>();
   rays->setActive(false);
   for (int d = 0; d < 7; ++d) {
     eng::GameObject* p = plate(e, plates, "GiftPlate_" + std::to_string(d + 1), "ui/result_gift_plate_" + std::to_string(d));

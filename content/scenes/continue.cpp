@@ -3,6 +3,7 @@
 // input casts from) and sits in front of the HUD, like the result panel.
 #include <string>
 
+#include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
 #include "content/scenes/juice.h"
 #include "content/scenes/scenes.h"
@@ -52,6 +53,8 @@ void buildAdsRewardPlate(eng::Engine& e, game::Ads& ads) {
   ads.mCoinRenderList[1] = sprite(*node(e, plate, "Tens", {0.35f, -0.3f, -0.05f}), "font/digit_2", {0.8f, 1.1f}, 96);
   ads.mCoinRenderList[0] = sprite(*node(e, plate, "Units", {1.15f, -0.3f, -0.05f}), "font/digit_0", {0.8f, 1.1f}, 96);
   plate->addComponent<game::ResultPlateCloser>()->mAlsoHide.emplace_back(rays);
+  plate->addComponent<PanelLeave>();
+  rays->addComponent<PanelLeave>();
   plate->setActive(false);
   ads.mRewardObject = plate;
   ads.mConinEffect = rays;
@@ -70,6 +73,7 @@ void buildContinue(eng::Engine& e) {
   root->addComponent<game::HudFollower>();
   eng::GameObject* tipsPanel = node(e, root, "TipsObject", {0, 0, 0});
   tipsPanel->addComponent<PanelPop>();
+  tipsPanel->addComponent<PanelLeave>();
 
   eng::GameObject* menu = node(e, tipsPanel, "ContinueMenu", {0, 0, 0});
   auto* cc = menu->addComponent<game::ContinueController>();

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
 #include "content/scenes/juice.h"
 #include "content/scenes/menu_build.h"
@@ -57,6 +58,7 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* hud, game::PauseManager* p
   eng::GameObject* digit = node(e, menu, "CountDown", {0, -1.95f, -0.5f});
   auto* timer = sprite(*digit, "ui/countdown_3", {1.55f, 1.94f}, 70);
   menu->addComponent<PanelPop>();
+  menu->addComponent<PanelLeave>();
 
   pm->MenuObject = menu;
   pm->MenuBg = bg;

@@ -1,3 +1,4 @@
+#include "content/scenes/panel_leave.h"
 #include "content/scenes/juice.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ void buildJuice(eng::Engine& e) {
   eng::GameObject* cap = node(e, root, "Caption", {0, 2.2f, -2.f});
   cap->setLayer(kLayerUI);
   sprite(*cap, "ui/caption_game_over", {10.f, 3.125f}, 60);
+  cap->addComponent<PanelLeave>();  // a continue hides it at once; the picture still leaves
   root->addComponent<GameOverCaption>()->caption = cap;
 }
 

@@ -4,6 +4,7 @@
 // its pieces are shown by RestartController.Init.
 #include <string>
 
+#include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
 #include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
@@ -30,6 +31,7 @@ game::RestartButton* button(eng::Engine& e, eng::GameObject* parent, const std::
   eng::GameObject* b = uiNode(e, parent, name, pos);
   sprite(*b, art, size, 83);
   pickBox(*b, size);
+  b->addComponent<PanelLeave>();
   b->setActive(false);
   return b->addComponent<game::RestartButton>();
 }
@@ -45,10 +47,12 @@ void buildRestart(eng::Engine& e) {
   eng::GameObject* bg = uiNode(e, root, "RestartBackdrop", {0, 0, 0.4f});
   sprite(*bg, "sprite/white", {16.f, 27.f}, 80)->color = eng::Color{0.02f, 0.01f, 0.08f, 0.6f};
   sprite(*uiNode(e, bg, "RestartCard", {0, 0.6f, -0.1f}), "ui/restart_panel", {11.5f, 11.5f}, 81);
+  bg->addComponent<PanelLeave>();
   bg->setActive(false);
 
   eng::GameObject* announce = uiNode(e, root, "RestartAnnounce", {0, 3.0f, 0.2f});
   sprite(*announce, "ui/restart_announce", {9.6f, 2.4f}, 82);
+  announce->addComponent<PanelLeave>();
   announce->setActive(false);
 
   rc->mYesButton = button(e, root, "Restart_Yes_Button", "ui/restart_yes", {0, 0.1f, 0.1f}, {8.5f, 1.94f});

@@ -1,0 +1,125 @@
+// Panels that leave: the panel itself is off at once (what the rules read), a look-only copy of what it showed
+// shrinks and fades on real time, and a panel reopened during its leave shows in full with no copy over it.
+#include <gtest/gtest.h>
+
+#include "content/build_helpers.h"
+#include "content/scenes/juice.h"
+#include "content/scenes/panel_leave.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/game/stage/field_scene.h"
+
+namespace game::test {
+namespace {
+
+class Leave : public FieldScene {
+ protected:
+  void seconds(float s) { frames(int(s * 60.f + 0.5f)); }
+
+  // A panel under a moved parent, with a shown picture, a hidden one and one switched off.
+  void makePanel() {
+    holder = content::node(e, nullptr, "Holder", {3, 4, -1});
+    panel = content::node(e, holder, "Panel", {1, 0, 0});
+    panel->setLocalScale({2, 2, 1});
+    card = content::sprite(*content::node(e, panel, "Card", {0.5f, 0, 0}), "sprite/white", {1, 1});
+    card->color.a = 0.6f;
+    eng::GameObject* off = content::node(e, panel, "Off");
+    content::sprite(*off, "sprite/white", {1, 1});
+    off->setActive(false);
+    content::sprite(*content::node(e, panel, "Disabled"), "sprite/white", {1, 1})->setEnabled(false);
+    leave = panel->addComponent<content::PanelLeave>();
+    frames(1);
+  }
+  std::vector<eng::SpriteRenderer*> copyPictures() const {
+    eng::GameObject* c = leave->leaving();
+    return c ? c->getComponentsInChildren<eng::SpriteRenderer>() : std::vector<eng::SpriteRenderer*>{};
+  }
+
+  eng::GameObject* holder = nullptr;
+  eng::GameObject* panel = nullptr;
+  eng::SpriteRenderer* card = nullptr;
+  content::PanelLeave* leave = nullptr;
+};
+
+TEST_F(Leave, TheCopyStandsWhereThePanelWasThenShrinksFadesAndGoes) {
+  makePanel();
+  const eng::Vec3 cardAt = card->gameObject().position();
+  panel->setActive(false);
+  EXPECT_FALSE(panel->activeInHierarchy()) << "the panel is off at once";
+  std::vector<eng::SpriteRenderer*> pics = copyPictures();
+  ASSERT_EQ(pics.size(), 1u) << "only what was shown is copied";
+  EXPECT_EQ(pics[0]->sprite, "sprite/white");
+  EXPECT_FLOAT_EQ(pics[0]->color.a, 0.6f) << "no one-frame gap: the copy starts as the panel looked";
+  const eng::Vec3 at = pics[0]->gameObject().position();
+  EXPECT_NEAR(at.x, cardAt.x, 1e-4f);
+  EXPECT_NEAR(at.y, cardAt.y, 1e-4f);
+  EXPECT_NEAR(at.z, cardAt.z, 1e-4f);
+  EXPECT_NEAR(pics[0]->gameObject().lossyScale().x, 2.f, 1e-4f);
+  EXPECT_EQ(pics[0]->gameObject().getComponent<eng::Collider2D>(), nullptr) << "the copy takes no touches";
+
+  e.setTimeScale(0);  // paused or at the run's end: the leave runs on real time
+  seconds(0.1f);
+  pics = copyPictures();
+  ASSERT_EQ(pics.size(), 1u);
+  EXPECT_LT(pics[0]->color.a, 0.6f);
+  EXPECT_LT(pics[0]->gameObject().lossyScale().x, 2.f) << "shrinking about the panel's centre";
+  const float dx = pics[0]->gameObject().position().x - (holder->position().x + 1.f);
+  EXPECT_GT(dx, 0.f);
+  EXPECT_LT(dx, 1.f);
+  seconds(0.3f);
+  EXPECT_EQ(leave->leaving(), nullptr) << "gone once the leave is over";
+  EXPECT_EQ(e.find("Panel(Leaving)"), nullptr);
+}
+
+TEST_F(Leave, APanelReopenedDuringItsLeaveShowsInFullWithNoCopy) {
+  makePanel();
+  panel->setActive(false);
+  frames(3);
+  ASSERT_NE(leave->leaving(), nullptr);
+  panel->setActive(true);
+  EXPECT_EQ(leave->leaving(), nullptr);
+  frames(1);
+  EXPECT_EQ(e.find("Panel(Leaving)"), nullptr) << "the old copy is removed, not left fading over the panel";
+  EXPECT_FLOAT_EQ(card->color.a, 0.6f) << "the panel's own pictures are untouched";
+  EXPECT_TRUE(card->gameObject().activeInHierarchy());
+
+  // Closed, reopened and closed again in one frame: one copy only.
+  panel->setActive(false);
+  panel->setActive(true);
+  panel->setActive(false);
+  frames(1);
+  int copies = 0;
+  for (auto& o : e.objects())
+    if (o->name() == "Panel(Leaving)" && !o->isDestroying() && o->activeInHierarchy()) ++copies;
+  EXPECT_EQ(copies, 1);
+}
+
+TEST_F(Leave, APanelThatPopsInAndLeavesReopensAtItsAuthoredLook) {
+  makePanel();
+  panel->addComponent<content::PanelPop>();
+  for (int round = 0; round < 2; ++round) {
+    panel->setActive(false);
+    seconds(0.05f);
+    panel->setActive(true);
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(panel->localScale().x, 2.f) << "round " << round;
+    EXPECT_FLOAT_EQ(card->color.a, 0.6f) << "round " << round;
+    EXPECT_EQ(leave->leaving(), nullptr);
+  }
+}
+
+TEST_F(Leave, NothingLeavesWhenThePanelIsDestroyedOrShowedNothing) {
+  makePanel();
+  card->color.a = 0;
+  panel->setActive(false);
+  EXPECT_EQ(leave->leaving(), nullptr) << "a faded-out panel has nothing to show leaving";
+  panel->setActive(true);
+  card->color.a = 1;
+  e.destroy(holder);
+  frames(2);
+  EXPECT_EQ(e.find("Panel(Leaving)"), nullptr);
+  for (auto& o : e.objects()) EXPECT_EQ(o->name().find("(Leaving)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game::test
