@@ -27,12 +27,19 @@ void PanelLeave::dropCopy() {
   copy_.reset();
 }
 
-void PanelLeave::onEnable() { dropCopy(); }
+void PanelLeave::onEnable() {
+  // Closed and reopened within one frame, it never left the screen; otherwise it has not been drawn yet.
+  const long long now = engine().time().frameCount;
+  enabledAt_ = copy_ && copiedAt_ == now ? -1 : now;
+  dropCopy();
+}
 
 void PanelLeave::onDisable() {
   eng::GameObject& panel = gameObject();
   eng::Engine& en = engine();
   if (panel.isDestroying() || en.scenePending() || duration <= 0) return;
+  // On and off in the same frame (set up hidden while its scene is built): it was never drawn.
+  if (enabledAt_ == en.time().frameCount) return;
   dropCopy();
   std::vector<eng::SpriteRenderer*> shown;
   for (eng::SpriteRenderer* r : panel.getComponentsInChildren<eng::SpriteRenderer>(true))
@@ -76,6 +83,7 @@ void PanelLeave::onDisable() {
     lc->parts.push_back({copy, r->color.a});
   }
   copy_ = root;
+  copiedAt_ = en.time().frameCount;
 }
 
 void LeavingCopy::update() {

@@ -27,6 +27,8 @@ class PanelLeave : public eng::Component {
  private:
   void dropCopy();
   eng::Ref<eng::GameObject> copy_;
+  long long copiedAt_ = -1;   // frame the copy was made
+  long long enabledAt_ = -1;  // frame the panel came on; -1: it was on screen already
 };
 
 // Drives the copy: pictures only, no colliders or behaviours, scaled about the panel's centre.

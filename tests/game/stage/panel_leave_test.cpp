@@ -108,13 +108,17 @@ TEST_F(Leave, APanelThatPopsInAndLeavesReopensAtItsAuthoredLook) {
   }
 }
 
-TEST_F(Leave, NothingLeavesWhenThePanelIsDestroyedOrShowedNothing) {
+TEST_F(Leave, NothingLeavesWhenThePanelShowedNothingWasNeverDrawnOrIsDestroyed) {
   makePanel();
   card->color.a = 0;
   panel->setActive(false);
   EXPECT_EQ(leave->leaving(), nullptr) << "a faded-out panel has nothing to show leaving";
-  panel->setActive(true);
   card->color.a = 1;
+  panel->setActive(true);
+  panel->setActive(false);
+  EXPECT_EQ(leave->leaving(), nullptr) << "on and off in one frame (hidden while built): never drawn, no leave";
+  panel->setActive(true);
+  frames(1);
   e.destroy(holder);
   frames(2);
   EXPECT_EQ(e.find("Panel(Leaving)"), nullptr);
