@@ -12,8 +12,9 @@ using MenuStack = std::stack<eng::Ref<MenuController>>;
 
 // The stack of the scene's background controller; nullptr when there is none.
 MenuStack* BeforeMenuStack();
-// The owner lends its stack when it is created and takes it back (nullptr) when it goes.
-void LendBeforeMenuStack(MenuStack* stack);
+// The owner lends its stack when it is created and takes it back (nullptr) when it goes. The loan also ends when
+// the owner is freed without its destroy hook (an engine torn down whole): the stack is never handed out dangling.
+void LendBeforeMenuStack(MenuStack* stack, const eng::Component& owner);
 void ReturnBeforeMenuStack(const MenuStack* stack);
 
 }  // namespace game

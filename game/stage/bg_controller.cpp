@@ -11,7 +11,7 @@ namespace game {
 void BGController::onSingletonCreate() {
   eng::Engine& e = engine();
   BeforeMenuObject = {};
-  LendBeforeMenuStack(&BeforeMenuObject);
+  LendBeforeMenuStack(&BeforeMenuObject, *this);
   MapBGBackList.clear();
   MapBGMiddleList.clear();
   MapBGFrontList.clear();
