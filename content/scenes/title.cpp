@@ -91,6 +91,12 @@ void buildMenuButtons(eng::Engine& e, eng::GameObject* panel) {
           {{1.15f, 1.15f, 0}, 0.4f, 0, Loop::next, 0, Ease::easeInOutSine},
           {{1, 1, 0}, 0.4f, 0, Loop::Reverse, 0, Ease::easeInOutSine},
       };
+      // Back in with its button each time the title shows: a panel opened from the title faded it out.
+      pulse->mAlphaParamList = {
+          {0, 0, 0.12f + 0.05f * float(i), Loop::Init, 0, Ease::linear},
+          {1, 0.2f, 0, Loop::next, 0, Ease::easeOutQuad},
+          {0, 0, 0, Loop::End, 0, Ease::linear},
+      };
       fadeOut<game::MenuFinishMoveObjectController>(*badge);
       leaveBy(*badge, away);  // with its button, not left standing over the field
     }

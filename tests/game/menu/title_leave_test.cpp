@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/scenes.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/menu/menu_controller.h"
+#include "game/stage/bg_controller.h"
 #include "tests/game/stage/field_scene.h"
 
 namespace game::test {
@@ -15,9 +17,37 @@ class TitleLeave : public FieldScene {
     // A total score past a planet level not shown yet: the title's "new" mark is up.
     gs->_PlanetRankUpScore = {10, 20, 30, 40, 50};
     en.store().setString("TotalScore", "15");
+    content::registerMenuPrefabs(en);
+    en.createObject("BG")->addComponent<BGController>();  // lends the navigation its previous-menu stack
     content::buildTitle(en);
   }
+  MenuController* button(const char* name) {
+    eng::GameObject* o = e.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->getComponent<MenuController>() : nullptr;
+  }
+  float alpha(const char* name) {
+    eng::GameObject* o = e.find(name);
+    const auto* pic = o ? o->getComponent<eng::SpriteRenderer>() : nullptr;
+    return pic ? pic->color.a : -1.f;
+  }
 };
+
+// The "new" mark goes with the title when a panel opens, and is back with the title's buttons when the panel
+// closes: the new planet level has still not been seen.
+TEST_F(TitleLeave, TheNewMarkIsBackWhenAPanelClosesToTheTitle) {
+  frames(120);
+  ASSERT_GT(alpha("Total_ex"), 0.9f);
+  button("Hints_Button")->onSelect();
+  frames(60);
+  ASSERT_FALSE(e.find("Title_Menu")) << "the title made way for the panel";
+  button("Hints_Close_Button")->onSelect();
+  frames(90);
+  ASSERT_NE(e.find("Title_Menu"), nullptr);
+  EXPECT_GT(alpha("Total_Button"), 0.9f);
+  ASSERT_NE(e.find("Total_ex"), nullptr) << "still marked";
+  EXPECT_GT(alpha("Total_ex"), 0.9f) << "and seen";
+}
 
 TEST_F(TitleLeave, TheNewMarkLeavesWithTheRecordButton) {
   frames(120);  // popped in
