@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/build_id.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
 #include "app/sdl_pointer.h"
@@ -111,6 +112,7 @@ struct Run {
   std::unique_ptr<app::SdlPointer> sdlPointer;
   std::unique_ptr<autoplay::AutoPlayer> bot;
   std::unique_ptr<game::GameTrace> trace;
+  std::uint64_t seed = 1;  // --seed, or the seed a replay file was recorded with
 };
 
 nlohmann::json storeJson(eng::KeyValueStore& s) {
@@ -134,6 +136,7 @@ bool hasDisplay() {
 // 0 when the engine is ready.
 int setUpEngine(Run& run, const app::Options& opt) {
   eng::Engine& e = run.e;
+  run.seed = opt.seed;
   e.random().reseed(opt.seed);
   e.setScreenSize(opt.width, opt.height);
   if (opt.headless) {
@@ -174,15 +177,37 @@ int setUpEngine(Run& run, const app::Options& opt) {
   return 0;
 }
 
+// A recording names its seed and the build that made it. Its seed is the run's unless --seed says otherwise; any
+// difference that can make the replay go another way is said in one line.
+void applyReplayHeader(Run& run, const app::Options& opt, const eng::PointerScript::Header& h) {
+  if (!h.present) return;
+  if (!opt.seedGiven) {
+    run.seed = h.seed;
+    run.e.random().reseed(h.seed);
+  } else if (h.seed != opt.seed) {
+    std::fprintf(stderr, "ropeswing: --input %s was recorded with seed %llu; --seed %llu runs it differently\n",
+                 opt.inputFile.c_str(), static_cast<unsigned long long>(h.seed),
+                 static_cast<unsigned long long>(opt.seed));
+  }
+  if (h.build != app::buildId()) {
+    std::fprintf(stderr, "ropeswing: --input %s was recorded by build %s, this is build %s: the replay may differ\n",
+                 opt.inputFile.c_str(), h.build.c_str(), app::buildId());
+  }
+}
+
 // Who holds the finger: a replay file, the bot or the window; --record writes whatever it was.
 int setUpPointer(Run& run, const app::Options& opt) {
   if (!opt.inputFile.empty()) {
+    eng::PointerScript& script = run.pointer.script;
+    script.setPicture(opt.width, opt.height);
     std::string error;
-    if (!run.pointer.script.load(opt.inputFile, error)) {
+    if (!script.load(opt.inputFile, error)) {
       std::fprintf(stderr, "ropeswing: --input: %s\n", error.c_str());
       return 2;
     }
+    if (!script.warning().empty()) std::fprintf(stderr, "ropeswing: --input: %s\n", script.warning().c_str());
     run.pointer.replay = true;
+    applyReplayHeader(run, opt, script.header());
   }
   if (!opt.headless) {
     run.sdlPointer = std::make_unique<app::SdlPointer>(opt.width, opt.height);
@@ -193,7 +218,11 @@ int setUpPointer(Run& run, const app::Options& opt) {
     run.bot = std::make_unique<autoplay::AutoPlayer>(run.e);
     run.pointer.live = run.bot.get();
   }
-  if (!opt.recordFile.empty()) run.pointer.record = &run.recording;
+  if (!opt.recordFile.empty()) {
+    run.recording.setPicture(opt.width, opt.height);
+    run.recording.setHeader(run.seed, app::buildId());
+    run.pointer.record = &run.recording;
+  }
   run.gate = std::make_unique<eng::PointerGate>(run.e, &run.pointer);
   return 0;
 }
@@ -254,10 +283,10 @@ void runWindow(Run& run, app::FrameLoop& loop, const Screenshots& shots) {
   }
 }
 
-nlohmann::json reportJson(Run& run, const app::Options& opt) {
+nlohmann::json reportJson(Run& run, const app::Options&) {
   nlohmann::json rep;
   rep["frames"] = run.e.time().frameCount;
-  rep["seed"] = opt.seed;
+  rep["seed"] = run.seed;
   nlohmann::json game = nlohmann::json::object();
   run.trace->report(game);
   content::fillReport(run.e, game);

@@ -2,6 +2,8 @@
 // while a button is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +25,57 @@ TEST(QuietStart, NothingIsPrintedWithoutLog) {
   e2e::Run logged = e2e::runGame(dir, 120, {}, {"--log"}, "logged");
   ASSERT_EQ(logged.exitCode, 0);
   EXPECT_NE(readAll(dir.file("logged.err")).find("[log] dummy"), std::string::npos) << "--log keeps the log";
+}
+
+int lines(const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); }
+
+// A recording alone reproduces its run: its header gives the seed, and a replay by another build says so.
+TEST(ReplayHeader, ARecordingReproducesItsRunAndNamesItsBuild) {
+  e2e::SaveDir rec, play, other;
+  const std::string file = rec.file("bot.replay");
+  e2e::Run original = e2e::runGame(rec, 900, {}, {"--autoplay", "--seed", "7", "--record", file}, "rec");
+  ASSERT_EQ(original.exitCode, 0);
+  std::ifstream in(file);
+  std::string header;
+  std::getline(in, header);
+  ASSERT_EQ(header.rfind("# ropeswing replay seed=7 build=", 0), 0u) << header;
+
+  std::string script((std::istreambuf_iterator<char>(in)), {});
+  script = header + "\n" + script;
+  e2e::Run replay = e2e::runGame(play, 900, script, {}, "replay");  // no --seed
+  ASSERT_EQ(replay.exitCode, 0);
+  EXPECT_EQ(replay.report.value("seed", 0), 7);
+  EXPECT_EQ(replay.report["game"], original.report["game"]);
+  EXPECT_EQ(readAll(play.file("replay.err")), "");
+
+  const std::string foreign = "# ropeswing replay seed=7 build=0000000000000000\n" + script.substr(header.size() + 1);
+  e2e::Run moved = e2e::runGame(other, 900, foreign, {}, "foreign");
+  ASSERT_EQ(moved.exitCode, 0);
+  const std::string err = readAll(other.file("foreign.err"));
+  EXPECT_EQ(lines(err), 1) << err;
+  EXPECT_NE(err.find("recorded by build 0000000000000000"), std::string::npos) << err;
+
+  e2e::Run reseeded = e2e::runGame(other, 60, script, {"--seed", "3"}, "reseeded");
+  EXPECT_EQ(reseeded.report.value("seed", 0), 3);
+  EXPECT_NE(readAll(other.file("reseeded.err")).find("recorded with seed 7"), std::string::npos);
+}
+
+// Presses far outside the picture reach the game at its edge, with one line, and the run goes on.
+TEST(ReplayHeader, FarOutsidePositionsAreMovedToThePictureEdge) {
+  e2e::SaveDir dir;
+  // A press far above the picture used to hang the rope a world away: the character's position became NaN.
+  const std::string script = "40 1 270 480\n70 0 270 480\n100 1 270 -1e30\n160 0 270 480\n"
+                             "200 1 -1e30 1e30\n260 0 3e38 -1e30\n";
+  e2e::Run r = e2e::runGame(dir, 400, script, {}, "far");
+  ASSERT_EQ(r.exitCode, 0) << readAll(dir.file("far.err"));
+  const std::string err = readAll(dir.file("far.err"));
+  EXPECT_EQ(lines(err), 1) << err;
+  EXPECT_NE(err.find("3 position(s) outside the 540x960 picture"), std::string::npos) << err;
+  ASSERT_TRUE(r.report["game"].contains("characterPos")) << r.out;
+  for (const auto& v : r.report["game"]["characterPos"]) {
+    ASSERT_TRUE(v.is_number());
+    EXPECT_LT(std::abs(v.get<double>()), 1e4);
+  }
 }
 
 }  // namespace
