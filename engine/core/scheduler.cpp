@@ -24,27 +24,22 @@ Task::Awaiter Task::promise_type::await_transform(WaitRealSeconds w) {
   record->until = s.engine().time().realtimeSinceStartup + w.seconds;
   return {};
 }
-Task::Awaiter Task::promise_type::await_transform(WaitUntil w) {
-  record->scheduler->beginWait(*record, WaitKind::Until);
-  record->condition = std::move(w.condition);
-  return {};
-}
-Task::Awaiter Task::promise_type::await_transform(WaitWhile w) {
-  record->scheduler->beginWait(*record, WaitKind::While);
-  record->condition = std::move(w.condition);
+Task::Awaiter Task::promise_type::waitFor(WaitKind kind, std::function<bool()> condition) {
+  record->scheduler->beginWait(*record, kind);
+  record->condition = std::move(condition);
   return {};
 }
 Task::Awaiter Task::promise_type::await_transform(EndOfFrame) {
   record->scheduler->beginWait(*record, WaitKind::EndOfFrame);
   return {};
 }
-Task::Awaiter Task::promise_type::await_transform(TaskHandle h) {
+Task::Awaiter Task::promise_type::await_transform(TaskHandle& h) {
   if (h.done()) return {true};
   record->scheduler->beginWait(*record, WaitKind::Task);
   record->awaited = h.record();
   return {};
 }
-Task::Awaiter Task::promise_type::await_transform(Task t) {
+Task::Awaiter Task::promise_type::await_transform(Task& t) {
   TaskHandle h = record->scheduler->start(record->owner, std::move(t));
   return await_transform(h);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/coroutine.h"
@@ -26,12 +27,16 @@ struct TaskRecord;
 struct NextFrame {};                         // resume in the next frame
 struct WaitSeconds { double seconds; };      // scaled game time
 struct WaitRealSeconds { double seconds; };  // real time, ignores the time scale
-// g++ 12 destroys the temporaries of a co_await operand a second time when a task is killed while suspended
-// there, so a condition lambda must capture only trivially destructible things (this, references to the
-// coroutine's own locals, numbers). Keep owning values (Ref, shared_ptr, strings) as locals of the coroutine and
-// capture them by reference: `auto panel = ref; co_await WaitUntil{[&panel] { return !panel; }};`.
-struct WaitUntil { std::function<bool()> condition; };  // tested once per frame
-struct WaitWhile { std::function<bool()> condition; };
+// Tested once per frame. The condition is a trivially destructible callable: capture `this`, numbers, or
+// references to the coroutine's own locals (`auto panel = ref; co_await WaitUntil{[&panel] { return !panel; }};`).
+template <class F>
+struct WaitUntil { F condition; };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
+template <class F>
+struct WaitWhile { F condition; };
+template <class F>
+WaitWhile(F) -> WaitWhile<F>;
 struct EndOfFrame {};                        // resume after the late frame ticks of this frame
 
 class TaskHandle {
@@ -68,14 +73,32 @@ class Task {
     void return_void() {}
     void unhandled_exception() { throw; }
 
+    // g++ 12 destroys the temporaries of a co_await expression a second time when the task is killed while
+    // suspended there: a Ref, a handle or a callable captured in it is released once too often. So only these
+    // can be awaited: the wait structs, trivially destructible (conditions included), and a Task or TaskHandle
+    // held in a named local (`eng::Task t = sub(); co_await t;`). Anything else, a sub-task or a handle written
+    // inside the co_await expression included, picks the deleted overload and does not compile.
     Awaiter await_transform(NextFrame);
     Awaiter await_transform(WaitSeconds w);
     Awaiter await_transform(WaitRealSeconds w);
-    Awaiter await_transform(WaitUntil w);
-    Awaiter await_transform(WaitWhile w);
+    template <class F>
+      requires std::is_trivially_destructible_v<F>
+    Awaiter await_transform(WaitUntil<F> w) {
+      return waitFor(WaitKind::Until, std::function<bool()>(w.condition));
+    }
+    template <class F>
+      requires std::is_trivially_destructible_v<F>
+    Awaiter await_transform(WaitWhile<F> w) {
+      return waitFor(WaitKind::While, std::function<bool()>(w.condition));
+    }
     Awaiter await_transform(EndOfFrame);
-    Awaiter await_transform(TaskHandle h);  // wait for another task to finish
-    Awaiter await_transform(Task t);        // start a sub-task on the same owner and wait for it
+    Awaiter await_transform(TaskHandle& h);  // wait for another task to finish
+    Awaiter await_transform(Task& t);        // start it as a sub-task on the same owner and wait for it
+    template <class T>
+    Awaiter await_transform(T&&) = delete;
+
+   private:
+    Awaiter waitFor(WaitKind kind, std::function<bool()> condition);
   };
 
   Task() = default;

@@ -101,7 +101,7 @@ eng::Task MoveObjectControllerBase::MoveAnime(MoveAnimeParameter step) {
     const eng::Vec3 to{from.x + step.end.x, from.y + step.end.y, from.z};
     MoveObject::VectorCallback apply = [this](eng::Vec3 v) { gameObject().setLocalPosition(v); };
     eng::Task tween = MoveObject::ValueTo(from, to, step.time, std::move(apply), step.easetype);
-    co_await std::move(tween);
+    co_await tween;
   }
   if (step.waitTime > 0) co_await eng::WaitSeconds{step.waitTime};
 }
@@ -115,7 +115,7 @@ eng::Task MoveObjectControllerBase::ScaleAnime(ScaleAnimeParameter step) {
     if (step.end.z > 0) to.z = step.end.z * OriginalScale.z;
     MoveObject::VectorCallback apply = [this](eng::Vec3 v) { gameObject().setLocalScale(v); };
     eng::Task tween = MoveObject::ValueTo(from, to, step.time, std::move(apply), step.easetype);
-    co_await std::move(tween);
+    co_await tween;
   }
   if (step.waitTime > 0) co_await eng::WaitSeconds{step.waitTime};
 }
@@ -126,7 +126,7 @@ eng::Task MoveObjectControllerBase::RotationAnime(RotationAnimeParameter step) {
     const float x = r.x, y = r.y;
     MoveObject::FloatCallback apply = [this, x, y](float z) { gameObject().setEuler({x, y, z}); };
     eng::Task tween = MoveObject::ValueTo(r.z, r.z + step.amount, step.time, std::move(apply), step.easetype);
-    co_await std::move(tween);
+    co_await tween;
   }
   if (step.waitTime > 0) co_await eng::WaitSeconds{step.waitTime};
 }
@@ -136,7 +136,7 @@ eng::Task MoveObjectControllerBase::AlphaAnime(AlphaAnimeParameter step) {
     const float from = getAlpha();
     MoveObject::FloatCallback apply = [this](float a) { setAlpha(a); };
     eng::Task tween = MoveObject::ValueTo(from, from + step.end, step.time, std::move(apply), step.easetype);
-    co_await std::move(tween);
+    co_await tween;
   }
   if (step.waitTime > 0) co_await eng::WaitSeconds{step.waitTime};
 }
@@ -211,7 +211,7 @@ eng::Task MoveObjectControllerBase::ChannelAnime(std::vector<P> list, Channel ch
       co_await eng::NextFrame{};
     }
     eng::Task played = PlayStep(taken);
-    co_await std::move(played);
+    co_await played;
     if (scale && list[size_t(index)].loopType == LoopTypes::End) {
       co_await eng::NextFrame{};
       flag(ch) = false;

@@ -51,7 +51,8 @@ void EventManager::onStart() {
 eng::Task EventManager::Started() {
   co_await eng::NextFrame{};
   if (DataLoadManager* d = DataLoadManager::Instance()) {
-    co_await d->startTask(d->LoadData([] { EventManager::Send(GameEvent::GameInit); }), "LoadData");
+    eng::TaskHandle loading = d->startTask(d->LoadData([] { EventManager::Send(GameEvent::GameInit); }), "LoadData");
+    co_await loading;
   }
   Send(GameEvent::GameStart);
 }

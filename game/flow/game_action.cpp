@@ -53,7 +53,10 @@ eng::Task GameActionBase<T>::ActGameOver(std::function<void()>) {
   TipsController* tips = TipsController::Instance();
   if (!tips) co_return;
   tips->BoostDispTips();
-  if (tips->CanContinue()) co_await this->startTask(tips->startDispTips());
+  if (tips->CanContinue()) {
+    eng::TaskHandle shown = this->startTask(tips->startDispTips());
+    co_await shown;
+  }
   if (tips->IsContinue() && !tips->GoNext()) {
     if (auto* c = dynamic_cast<TestUserCharacter*>(UserCharacter::Instance())) c->ContinueSetUp();
     if (PauseManager* p = PauseManager::Instance()) p->StartContinue();

@@ -132,12 +132,15 @@ eng::Task PauseManager::ShowAnime() {
     b->setActive(true);
     b->setLocalScale({0.01f, 0.01f, 1});
   }
-  co_await MoveObject::ValueTo(
+  // The tween is built in its own statement: a lambda holding `button` inside the co_await expression was
+  // released twice when the program ended during the tween.
+  eng::Task grow = MoveObject::ValueTo(
       eng::Vec3{0.01f, 0.01f, 1}, eng::Vec3{2, 2, 1}, 0.15f,
       [button](eng::Vec3 s) {
         if (eng::GameObject* b = button.get()) b->setLocalScale({s.x, s.y, 1});
       },
       MoveObject::EaseType::linear);
+  co_await grow;
 }
 
 void PauseManager::GameOver(GameEventArgs*) { Show(ButtonObject, false); }

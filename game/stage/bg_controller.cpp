@@ -75,7 +75,8 @@ eng::Task BGController::FadeObject(eng::Ref<eng::GameObject> obj, float from, fl
     for (const auto& m : meshes)
       if (eng::MeshRenderer* r = m.get()) r->material.color.a = a;
   };
-  co_await MoveObject::ValueTo(from, to, time, apply, MoveObject::EaseType::easeOutExpo);
+  eng::Task fade = MoveObject::ValueTo(from, to, time, apply, MoveObject::EaseType::easeOutExpo);
+  co_await fade;
   if (to <= 0)
     if (eng::GameObject* g = obj.get()) g->setActive(false);
   co_await eng::NextFrame{};

@@ -246,7 +246,8 @@ void StageObjectManager::ShuffleStageList() {
 eng::Task StageObjectManager::StargeManager() {
   StartStageSequence();
   while (mStageListNum >= 0 && mStageListNum < int(mStargeParamList.size())) {
-    co_await StargeObjectSetting(mStargeParamList[size_t(mStageListNum)]);
+    eng::Task area = StargeObjectSetting(mStargeParamList[size_t(mStageListNum)]);
+    co_await area;
     NextArea();
   }
   // Only a list shorter than the sequence gets here; the loader refuses such lists.

@@ -29,7 +29,8 @@ struct Host : eng::Component {
   }
   eng::Task parent() {
     put("parent");
-    co_await child();
+    eng::Task c = child();
+    co_await c;
     put("parent-end");
   }
   eng::Task real(double s) {
@@ -180,7 +181,10 @@ struct Nested : eng::Component {
     } g{unwound};
     co_await eng::WaitUntil{[this] { return flag; }};
   }
-  eng::Task parent() { co_await child(); }
+  eng::Task parent() {
+    eng::Task c = child();
+    co_await c;
+  }
 };
 
 TEST(Tasks, PendingNestedWaitsUnwindOnceWhenTheEngineGoesAway) {
@@ -213,7 +217,8 @@ struct Waiter : eng::Component {
   std::vector<std::string>* log = nullptr;
   eng::Task run() {
     Waitee* w = other.get();
-    co_await w->startTask(w->wait());
+    eng::TaskHandle h = w->startTask(w->wait());
+    co_await h;
     if (log) log->push_back(other ? "after, other alive" : "after, other gone");
   }
 };
@@ -275,5 +280,24 @@ TEST(Tasks, StateHeldAcrossAConditionWaitIsReleasedOnceWhenTheTaskIsKilled) {
   }  // b's task is killed by the engine going away
   EXPECT_EQ(token.use_count(), 1);
 }
+
+}  // namespace
+
+namespace {
+
+// What a task may await is checked when it compiles: g++ 12 destroys the temporaries of a co_await expression a
+// second time when the task is killed there, so none may own anything.
+template <class A>
+concept Awaitable = requires(eng::Task::promise_type p, A&& a) { p.await_transform(std::forward<A>(a)); };
+struct HoldsRef {
+  eng::Ref<eng::GameObject> r;
+  bool operator()() const { return !r; }
+};
+static_assert(Awaitable<eng::NextFrame> && Awaitable<eng::WaitSeconds>);
+static_assert(Awaitable<eng::Task&> && !Awaitable<eng::Task>, "a sub-task is awaited from a named local");
+static_assert(Awaitable<eng::TaskHandle&> && !Awaitable<eng::TaskHandle>, "so is a handle");
+static_assert(Awaitable<decltype(eng::WaitUntil{[] { return true; }})>);
+static_assert(!Awaitable<eng::WaitUntil<HoldsRef>>, "a condition owning a Ref");
+static_assert(!Awaitable<eng::WaitWhile<std::function<bool()>>>, "a condition on the heap");
 
 }  // namespace

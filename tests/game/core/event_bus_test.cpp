@@ -184,7 +184,8 @@ TEST_F(Bus, WaitForEventEndsAtTheFrameCheckAfterAPassingSend) {
     ENG_CLONEABLE(Waiter)
     bool done = false;
     eng::Task run() {
-      co_await EventManager::_WaitForEvent(GameEvent::Damage, [](GameEventArgs* e) { return e != nullptr; });
+      eng::Task wait = EventManager::_WaitForEvent(GameEvent::Damage, [](GameEventArgs* e) { return e != nullptr; });
+      co_await wait;
       done = true;
     }
   };
@@ -203,7 +204,10 @@ TEST_F(Bus, WaitForEventEndsAtTheFrameCheckAfterAPassingSend) {
 TEST_F(Bus, WaitForEventKilledWithItsOwnerLeavesNoHandlerBehind) {
   struct Waiter : eng::Component {
     ENG_CLONEABLE(Waiter)
-    eng::Task run() { co_await EventManager::_WaitForEvent(GameEvent::Damage, nullptr); }
+    eng::Task run() {
+      eng::Task wait = EventManager::_WaitForEvent(GameEvent::Damage, nullptr);
+      co_await wait;
+    }
   };
   auto* w = e.createObject("w")->addComponent<Waiter>();
   e.frame();
