@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/data/json_text.h"
 #include "engine/core/log.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
@@ -210,10 +211,8 @@ std::vector<std::string> loadGamesettingText(std::string_view text, const std::s
   };
 
   json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    fail(std::string("not valid JSON (") + e.what() + "); every tuning value keeps its default");
+  if (std::string e; !parseJsonText(text, root, e)) {
+    fail("not valid JSON (" + e + "); every tuning value keeps its default");
     return errors;
   }
   if (!root.is_object()) {

@@ -1,10 +1,13 @@
 #include "content/data/stage_table_loader.h"
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "content/data/json_text.h"
 
 namespace content {
 namespace {
@@ -36,15 +39,18 @@ class EntryReader {
     out = v->get<int>();
     return true;
   }
-  bool number(const char* name, float lo, float& out) {
+  // Every number has a top as well: these sizes, gaps and speeds end up in the physics, where a huge or
+  // non-finite value trips an assertion that ends the program.
+  bool number(const char* name, float lo, float hi, float& out) {
     const nlohmann::json* v = field(name);
     if (!v) return false;
-    if (!v->is_number() || v->get<double>() < lo) {
+    const double d = v->is_number() ? v->get<double>() : std::nan("");
+    if (!std::isfinite(d) || d < lo || d > hi) {
       std::ostringstream s;
-      s << "must be a number of at least " << lo;
+      s << "must be a number from " << lo << " to " << hi;
       return fail(name, s.str());
     }
-    out = v->get<float>();
+    out = float(d);
     return true;
   }
   bool text(const char* name, std::string& out) {
@@ -77,18 +83,18 @@ void readArea(const nlohmann::json& j, const std::string& where, std::vector<std
   }
   EntryReader r(j, where, errors);
   r.integer("ObjectCount", 1, 1000, p.ObjectCount);
-  const bool smin = r.number("ObjectScaleMin", 0.01f, p.ObjectScaleMin);
-  if (r.number("ObjectScaleMax", 0.01f, p.ObjectScaleMax) && smin) r.range("ObjectScaleMax", p.ObjectScaleMin, p.ObjectScaleMax);
-  r.number("ObjectDistMin", 0, p.ObjectDistMin);
-  r.number("ObjectDistMax", 0, p.ObjectDistMax);
-  r.number("ObjectPosXMax", -1000, p.ObjectPosXMax);
-  const bool tmin = r.number("MeteorTimeMin", -1000, p.MeteorTimeMin);
-  if (r.number("MeteorTimeMax", -1000, p.MeteorTimeMax) && tmin && p.MeteorTimeMin > 0)
+  const bool smin = r.number("ObjectScaleMin", 0.01f, 10, p.ObjectScaleMin);
+  if (r.number("ObjectScaleMax", 0.01f, 10, p.ObjectScaleMax) && smin) r.range("ObjectScaleMax", p.ObjectScaleMin, p.ObjectScaleMax);
+  r.number("ObjectDistMin", 0, 100, p.ObjectDistMin);
+  r.number("ObjectDistMax", 0, 100, p.ObjectDistMax);
+  r.number("ObjectPosXMax", -1000, 7, p.ObjectPosXMax);
+  const bool tmin = r.number("MeteorTimeMin", -1000, 3600, p.MeteorTimeMin);
+  if (r.number("MeteorTimeMax", -1000, 3600, p.MeteorTimeMax) && tmin && p.MeteorTimeMin > 0)
     r.range("MeteorTimeMax", p.MeteorTimeMin, p.MeteorTimeMax);
-  const bool vmin = r.number("MeteorSpdMin", 0, p.MeteorSpdMin);
-  if (r.number("MeteorSpdMax", 0, p.MeteorSpdMax) && vmin) r.range("MeteorSpdMax", p.MeteorSpdMin, p.MeteorSpdMax);
-  const bool zmin = r.number("MeteorSizeMin", 0, p.MeteorSizeMin);
-  if (r.number("MeteorSizeMax", 0, p.MeteorSizeMax) && zmin) r.range("MeteorSizeMax", p.MeteorSizeMin, p.MeteorSizeMax);
+  const bool vmin = r.number("MeteorSpdMin", 0, 2, p.MeteorSpdMin);
+  if (r.number("MeteorSpdMax", 0, 2, p.MeteorSpdMax) && vmin) r.range("MeteorSpdMax", p.MeteorSpdMin, p.MeteorSpdMax);
+  const bool zmin = r.number("MeteorSizeMin", 0, 10, p.MeteorSizeMin);
+  if (r.number("MeteorSizeMax", 0, 10, p.MeteorSizeMax) && zmin) r.range("MeteorSizeMax", p.MeteorSizeMin, p.MeteorSizeMax);
   r.integer("Coin", 0, 100, p.Coin);
   r.text("BGName", p.BGName);
   r.text("BGTexName", p.BGTexName);
@@ -100,10 +106,8 @@ void readArea(const nlohmann::json& j, const std::string& where, std::vector<std
 StageTable loadStageTableText(std::string_view text, const std::string& source) {
   StageTable t;
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const std::exception& ex) {
-    t.errors.push_back(source + ": not valid JSON: " + ex.what());
+  if (std::string e; !parseJsonText(text, doc, e)) {
+    t.errors.push_back(source + ": not valid JSON: " + e);
     return t;
   }
   if (!doc.is_object() || !doc.contains("areas") || !doc["areas"].is_array()) {

@@ -2,10 +2,12 @@
 // and the field's own singletons (test field, stop penalty, score pop-ups).
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "content/data/json_text.h"
 #include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
 #include "content/scenes/juice.h"
@@ -78,11 +80,10 @@ void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManag
   const std::string path = e.resources().findFile("data/clear_bonus", ".json");
   if (path.empty()) return;
   nlohmann::json doc;
-  try {
-    std::ifstream in(path);
-    doc = nlohmann::json::parse(in);
-  } catch (const std::exception& ex) {
-    eng::log::error(std::string(file) + ": not valid JSON: " + ex.what());
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  if (std::string err; !content::parseJsonText(text, doc, err)) {
+    eng::log::error(std::string(file) + ": not valid JSON: " + err);
     return;
   }
   if (!doc.is_object() || !doc.contains("milestones") || !doc["milestones"].is_array()) {
