@@ -283,6 +283,9 @@ void runWindow(Run& run, app::FrameLoop& loop, const Screenshots& shots) {
   }
 }
 
+// Stored text is outside input and need not be UTF-8: what is not is printed with U+FFFD in its place.
+constexpr auto kReplaceBadText = nlohmann::json::error_handler_t::replace;
+
 nlohmann::json reportJson(Run& run, const app::Options&) {
   nlohmann::json rep;
   rep["frames"] = run.e.time().frameCount;
@@ -333,7 +336,7 @@ int playInBrowser(const app::Options& given) {
     handleEvent(page->run, *page->loop, ev);
     if (hidden) app::web::flushSaves();
   });
-  app::web::setReport([page] { return reportJson(page->run, page->opt).dump(); });
+  app::web::setReport([page] { return reportJson(page->run, page->opt).dump(-1, ' ', false, kReplaceBadText); });
   page->last = SDL_GetPerformanceCounter();
   app::web::runFrameLoop([page] {
     windowFrame(page->run, *page->loop, page->last);
@@ -362,7 +365,7 @@ int play(const app::Options& opt) {
   shots.reportMissed(run.e.time().frameCount);
   if (!opt.recordFile.empty() && !run.recording.save(opt.recordFile))
     std::fprintf(stderr, "ropeswing: cannot write --record file %s\n", opt.recordFile.c_str());
-  if (opt.report) std::cout << reportJson(run, opt).dump(2) << std::endl;
+  if (opt.report) std::cout << reportJson(run, opt).dump(2, ' ', false, kReplaceBadText) << std::endl;
   return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "game/data/save_data.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -8,6 +10,7 @@
 #include "game/data/gamesetting.h"
 #include "game/life/life.h"
 #include "game/score/clear_bonus_manager.h"
+#include "game/score/counter_base.h"
 
 namespace game {
 
@@ -49,19 +52,47 @@ bool parseStoredDate(const std::string& text, eng::DateTime& out) {
 
 // ---- store access ----
 
-std::int64_t SaveData::readInt64(std::string_view key, std::int64_t def) const {
+// Stored values are outside input: the file may have been edited, or written by another build. Each read is
+// clamped to what the value can mean, so no counter overflows when the game adds to it and no index runs off its
+// list. The file keeps its odd value until the game next writes that key.
+namespace {
+
+constexpr std::int64_t kScoreMax = kCounterMax;                // what the counters can show
+constexpr std::int64_t kTotalMax = 999'999'999'999'999LL;      // sums of many runs; far from overflow when added to
+constexpr int kCountMax = 9999;                                // days, stages reached, loops, ranks
+constexpr int kMapStageMax = int(setting::kMapStages);  // stages on the map
+
+// Lives a saved state can hold: a life milestone tops them at the largest life count, a scene may start higher.
+int livesMax() { return std::max(Life::MAXCOUNT + Life::MAX_UP_COUNT, settings().InitLife()); }
+
+}  // namespace
+
+std::int64_t SaveData::readInt64(std::string_view key, std::int64_t def, std::int64_t lo, std::int64_t hi) const {
   const std::string text = engine().store().getString(key, std::to_string(def));
   std::int64_t v = def;
-  return parseDecimalInt64(text, v) ? v : def;
+  if (!parseDecimalInt64(text, v)) return def;
+  return std::clamp(v, lo, hi);
 }
 
 void SaveData::writeInt64(std::string_view key, std::int64_t v) { engine().store().setString(key, std::to_string(v)); }
 
-int SaveData::readInt(std::string_view key, int def) const { return engine().store().getInt(key, def); }
+int SaveData::readInt(std::string_view key, int def, int lo, int hi) const {
+  return std::clamp(engine().store().getInt(key, def), lo, hi);
+}
+
+int SaveData::readFlag(std::string_view key, int def) const { return engine().store().getInt(key, def) != 0 ? 1 : 0; }
+
+int SaveData::readChoice(std::string_view key, int def, int lo, int hi) const {
+  const int v = engine().store().getInt(key, def);
+  return v >= lo && v <= hi ? v : def;
+}
 
 void SaveData::writeInt(std::string_view key, int v) { engine().store().setInt(key, v); }
 
-float SaveData::readFloat(std::string_view key, float def) const { return engine().store().getFloat(key, def); }
+float SaveData::readFloat(std::string_view key, float def) const {
+  const float v = engine().store().getFloat(key, def);
+  return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : def;
+}
 
 void SaveData::writeFloat(std::string_view key, float v) { engine().store().setFloat(key, v); }
 
@@ -85,24 +116,24 @@ eng::StoreBatch SaveData::Transaction() { return eng::StoreBatch(engine().store(
 
 // ---- 64-bit counters ----
 
-std::int64_t SaveData::Coin() const { return readInt64("Coin", 0); }
+std::int64_t SaveData::Coin() const { return readInt64("Coin", 0, 0, settings().MaxCoin()); }
 void SaveData::Coin(std::int64_t v) {
   const std::int64_t cap = settings().MaxCoin();
   writeInt64("Coin", v > cap ? cap : v);
 }
-std::int64_t SaveData::Star() const { return readInt64("Star", 0); }
+std::int64_t SaveData::Star() const { return readInt64("Star", 0, 0, kScoreMax); }
 void SaveData::Star(std::int64_t v) { writeInt64("Star", v); }
-std::int64_t SaveData::HighScore() const { return readInt64("HighScore", 30); }
+std::int64_t SaveData::HighScore() const { return readInt64("HighScore", 30, 0, kScoreMax); }
 void SaveData::HighScore(std::int64_t v) { writeInt64("HighScore", v); }
-std::int64_t SaveData::TotalScore() const { return readInt64("TotalScore", 0); }
+std::int64_t SaveData::TotalScore() const { return readInt64("TotalScore", 0, 0, kTotalMax); }
 void SaveData::TotalScore(std::int64_t v) { writeInt64("TotalScore", v); }
-std::int64_t SaveData::ContinueGetCoinNum() const { return readInt64("ContinueGetCoinNum", 0); }
+std::int64_t SaveData::ContinueGetCoinNum() const { return readInt64("ContinueGetCoinNum", 0, 0, settings().MaxCoin()); }
 void SaveData::ContinueGetCoinNum(std::int64_t v) { writeInt64("ContinueGetCoinNum", v); }
-std::int64_t SaveData::ContinueHighScore() const { return readInt64("ContinueHighScore", 0); }
+std::int64_t SaveData::ContinueHighScore() const { return readInt64("ContinueHighScore", 0, 0, kScoreMax); }
 void SaveData::ContinueHighScore(std::int64_t v) { writeInt64("ContinueHighScore", v); }
-std::int64_t SaveData::ContinueScore() const { return readInt64("ContinueScore", 0); }
+std::int64_t SaveData::ContinueScore() const { return readInt64("ContinueScore", 0, 0, kScoreMax); }
 void SaveData::ContinueScore(std::int64_t v) { writeInt64("ContinueScore", v); }
-std::int64_t SaveData::ContinueStarPiece() const { return readInt64("ContinueStarPiece", 0); }
+std::int64_t SaveData::ContinueStarPiece() const { return readInt64("ContinueStarPiece", 0, 0, kScoreMax); }
 void SaveData::ContinueStarPiece(std::int64_t v) { writeInt64("ContinueStarPiece", v); }
 
 // ---- sound switches ----
@@ -114,55 +145,55 @@ void SaveData::BGMOnOff(float v) { writeFloat("BGMOnOff", v); }
 
 // ---- ints ----
 
-int SaveData::MaxLife() const { return readInt("MaxLife", 1); }
+int SaveData::MaxLife() const { return readInt("MaxLife", 1, 0, livesMax()); }
 void SaveData::MaxLife(int v) { writeInt("MaxLife", v); }
-int SaveData::PlayCount() const { return readInt("PlayCount", 0); }
+int SaveData::PlayCount() const { return readInt("PlayCount", 0, 0, kCountMax); }
 void SaveData::PlayCount(int v) { writeInt("PlayCount", v); }
-int SaveData::Tutorial() const { return readInt("Tutorial", 1); }
+int SaveData::Tutorial() const { return readFlag("Tutorial", 1); }
 void SaveData::Tutorial(int v) { writeInt("Tutorial", v); }
-int SaveData::NowLife() const { return readInt("NowLife", 1); }
+int SaveData::NowLife() const { return readInt("NowLife", 1, 0, livesMax()); }
 void SaveData::NowLife(int v) { writeInt("NowLife", v); }
-int SaveData::LifeLimit() const { return readInt("LifeLimit", 0); }
+int SaveData::LifeLimit() const { return readInt("LifeLimit", 0, 0, Life::MAX_UP_COUNT); }
 void SaveData::LifeLimit(int v) { writeInt("LifeLimit", v); }
-int SaveData::AutoBuy() const { return readInt("AutoBuy", 0); }
+int SaveData::AutoBuy() const { return readFlag("AutoBuy", 0); }
 void SaveData::AutoBuy(int v) { writeInt("AutoBuy", v); }
-int SaveData::LoginCount() const { return readInt("LoginCount", 0); }
+int SaveData::LoginCount() const { return readInt("LoginCount", 0, 0, kCountMax); }
 void SaveData::LoginCount(int v) { writeInt("LoginCount", v); }
-int SaveData::ResultVisitState() const { return readInt("ResultVisitState", 0); }
+int SaveData::ResultVisitState() const { return engine().store().getInt("ResultVisitState", 0) & kVisitBits; }
 void SaveData::ResultVisitState(int v) { writeInt("ResultVisitState", v); }
-int SaveData::GameStartLifeLimit() const { return readInt("GameStartLifeLimit", LifeLimit()); }
+int SaveData::GameStartLifeLimit() const { return readInt("GameStartLifeLimit", LifeLimit(), 0, Life::MAX_UP_COUNT); }
 void SaveData::GameStartLifeLimit(int v) { writeInt("GameStartLifeLimit", v); }
-int SaveData::IsLimitLifeView() const { return readInt("IsLimitLifeView", 0); }
+int SaveData::IsLimitLifeView() const { return readFlag("IsLimitLifeView", 0); }
 void SaveData::IsLimitLifeView(int v) { writeInt("IsLimitLifeView", v); }
-int SaveData::PlanetViewLevel() const { return readInt("PlanetViewLevel", 0); }
+int SaveData::PlanetViewLevel() const { return readInt("PlanetViewLevel", 0, 0, kPlanetLevelMax); }
 void SaveData::PlanetViewLevel(int v) { writeInt("PlanetViewLevel", v); }
-int SaveData::IsChangePlanet() const { return readInt("IsChangePlanet", 0); }
+int SaveData::IsChangePlanet() const { return readFlag("IsChangePlanet", 0); }
 void SaveData::IsChangePlanet(int v) { writeInt("IsChangePlanet", v); }
-int SaveData::ClearStageId() const { return readInt("ClearStageId", 1); }
+int SaveData::ClearStageId() const { return readInt("ClearStageId", 1, 1, kCountMax); }
 void SaveData::ClearStageId(int v) { writeInt("ClearStageId", v); }
-int SaveData::ClearStageCount() const { return readInt("ClearStageCount", 0); }
+int SaveData::ClearStageCount() const { return readInt("ClearStageCount", 0, 0, kCountMax); }
 void SaveData::ClearStageCount(int v) { writeInt("ClearStageCount", v); }
-int SaveData::WarpStageId() const { return readInt("WarpStageId", 1); }
+int SaveData::WarpStageId() const { return readChoice("WarpStageId", 1, 1, kMapStageMax); }
 void SaveData::WarpStageId(int v) { writeInt("WarpStageId", v); }
-int SaveData::StartStageId() const { return readInt("StartStageId", 1); }
+int SaveData::StartStageId() const { return readChoice("StartStageId", 1, 1, kMapStageMax); }
 void SaveData::StartStageId(int v) { writeInt("StartStageId", v); }
-int SaveData::IsMapNormalMode() const { return readInt("IsMapNormalMode", 1); }
+int SaveData::IsMapNormalMode() const { return readFlag("IsMapNormalMode", 1); }
 void SaveData::IsMapNormalMode(int v) { writeInt("IsMapNormalMode", v); }
-int SaveData::MapViewStageId() const { return readInt("MapViewStageId", 1); }
+int SaveData::MapViewStageId() const { return readInt("MapViewStageId", 1, 1, kMapStageMax); }
 void SaveData::MapViewStageId(int v) { writeInt("MapViewStageId", v); }
-int SaveData::ContinueLife() const { return readInt("ContinueLife", 0); }
+int SaveData::ContinueLife() const { return readInt("ContinueLife", 0, 0, livesMax()); }
 void SaveData::ContinueLife(int v) { writeInt("ContinueLife", v); }
-int SaveData::ContinueLoopCount() const { return readInt("ContinueLoopCount", 1); }
+int SaveData::ContinueLoopCount() const { return readInt("ContinueLoopCount", 1, 0, kCountMax); }
 void SaveData::ContinueLoopCount(int v) { writeInt("ContinueLoopCount", v); }
-int SaveData::ContinueStep() const { return readInt("ContinueStep", 0); }
+int SaveData::ContinueStep() const { return readChoice("ContinueStep", 0, 0, kStepLast); }
 void SaveData::ContinueStep(int v) { writeInt("ContinueStep", v); }
-int SaveData::ContinueClearBonusRank() const { return readInt("ContinueClearBonusRank", 0); }
+int SaveData::ContinueClearBonusRank() const { return readInt("ContinueClearBonusRank", 0, 0, kCountMax); }
 void SaveData::ContinueClearBonusRank(int v) { writeInt("ContinueClearBonusRank", v); }
-bool SaveData::IsContinueHighScore() const { return readInt("IsContinueHighScore", 0) != 0; }
+bool SaveData::IsContinueHighScore() const { return readFlag("IsContinueHighScore", 0) != 0; }
 void SaveData::IsContinueHighScore(bool v) { writeInt("IsContinueHighScore", v ? 1 : 0); }
-int SaveData::ContinueClearStageCount() const { return readInt("ContinueClearStageCount", 0); }
+int SaveData::ContinueClearStageCount() const { return readInt("ContinueClearStageCount", 0, 0, kCountMax); }
 void SaveData::ContinueClearStageCount(int v) { writeInt("ContinueClearStageCount", v); }
-int SaveData::ContinueCount() const { return readInt("ContinueCount", 0); }
+int SaveData::ContinueCount() const { return readInt("ContinueCount", 0, 0, kCountMax); }
 void SaveData::ContinueCount(int v) { writeInt("ContinueCount", v); }
 int SaveData::ContinueStageId() const { return readInt("ContinueStageId", 1); }
 void SaveData::ContinueStageId(int v) { writeInt("ContinueStageId", v); }

@@ -151,12 +151,18 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   // ContinueStep values of the restart: a run saved for a relaunch, and its restart accepted.
   static constexpr int kStepSaved = 2;
   static constexpr int kStepRestartChosen = 3;
+  static constexpr int kStepLast = 4;         // the run started by a touch
+  static constexpr int kVisitBits = 1 | 2;    // the result and title bits of ResultVisitState
+  static constexpr int kPlanetLevelMax = 4;   // the total-clear planet's highest level
 
   void SaveInterruptedRun();
 
-  std::int64_t readInt64(std::string_view key, std::int64_t def) const;
+  // Reads clamp to [lo, hi]; text that is not a number, or a value of another type, reads as the default.
+  std::int64_t readInt64(std::string_view key, std::int64_t def, std::int64_t lo, std::int64_t hi) const;
   void writeInt64(std::string_view key, std::int64_t v);
-  int readInt(std::string_view key, int def) const;
+  int readInt(std::string_view key, int def, int lo, int hi) const;
+  int readFlag(std::string_view key, int def) const;                    // 1 or 0: any non-zero is true
+  int readChoice(std::string_view key, int def, int lo, int hi) const;  // outside [lo, hi]: the default
   void writeInt(std::string_view key, int v);
   float readFloat(std::string_view key, float def) const;
   void writeFloat(std::string_view key, float v);

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "e2e_util.h"
 
 namespace {
@@ -76,6 +78,36 @@ TEST(ReplayHeader, FarOutsidePositionsAreMovedToThePictureEdge) {
     ASSERT_TRUE(v.is_number());
     EXPECT_LT(std::abs(v.get<double>()), 1e4);
   }
+}
+
+// A save edited from outside: absurd numbers and text that is not UTF-8. The game plays on with sane values, and
+// --report prints the odd text (it aborted the program).
+TEST(StoredValues, AnAbsurdSavePlaysSanelyAndReportsItsText) {
+  e2e::SaveDir dir;
+  ASSERT_EQ(e2e::runGame(dir, 2, {}, {}, "create").exitCode, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("save.db").c_str(), &db), SQLITE_OK);
+  const char* sql =
+      "INSERT OR REPLACE INTO kv VALUES('Coin', 2, NULL, NULL, '-5000');"
+      "INSERT OR REPLACE INTO kv VALUES('HighScore', 2, NULL, NULL, '9223372036854775807');"
+      "INSERT OR REPLACE INTO kv VALUES('NowLife', 0, 2147483647, NULL, NULL);"
+      "INSERT OR REPLACE INTO kv VALUES('WarpStageId', 0, -2147483648, NULL, NULL);"
+      "INSERT OR REPLACE INTO kv VALUES('PlayCount', 0, 2147483647, NULL, NULL);"
+      "INSERT OR REPLACE INTO kv VALUES('LoginDate', 2, NULL, NULL, CAST(X'C328FF' AS TEXT));"
+      "INSERT OR REPLACE INTO kv VALUES(CAST(X'FE6B6579' AS TEXT), 2, NULL, NULL, CAST(X'80' AS TEXT));";
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  e2e::Run r = e2e::runGame(dir, 900, {}, {"--autoplay"}, "absurd");
+  ASSERT_EQ(r.exitCode, 0) << readAll(dir.file("absurd.err"));
+  ASSERT_TRUE(r.report.is_object()) << r.out.substr(0, 400);
+  const auto& game = r.report["game"];
+  EXPECT_GE(game.value("lives", -1), 0);
+  EXPECT_LE(game.value("lives", 1000), 10);
+  EXPECT_GE(game.value("coins", -1), 0);
+  const auto& store = r.report["store"];
+  EXPECT_EQ(store.value("LoginDate", ""), "\xEF\xBF\xBD(\xEF\xBF\xBD") << "shown with U+FFFD in place of the bad bytes";
+  EXPECT_EQ(store.value("\xEF\xBF\xBDkey", ""), "\xEF\xBF\xBD");
 }
 
 }  // namespace

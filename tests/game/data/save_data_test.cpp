@@ -84,9 +84,9 @@ TEST_F(SaveDataTest, EveryWriteLandsInTheStoreInItsStoredFormat) {
   EXPECT_EQ(store().getString("LoginDate"), "2/29/2024 1:05:09 PM");
 
   // No cache: a change made behind the component's back is what the next read returns.
-  store().setString("HighScore", "-42");
+  store().setString("HighScore", "4242");
   store().setInt("IsContinueHighScore", 7);
-  EXPECT_EQ(save->HighScore(), -42);
+  EXPECT_EQ(save->HighScore(), 4242);
   EXPECT_TRUE(save->IsContinueHighScore());
 }
 
