@@ -195,7 +195,7 @@ int SaveData::ContinueClearStageCount() const { return readInt("ContinueClearSta
 void SaveData::ContinueClearStageCount(int v) { writeInt("ContinueClearStageCount", v); }
 int SaveData::ContinueCount() const { return readInt("ContinueCount", 0, 0, kCountMax); }
 void SaveData::ContinueCount(int v) { writeInt("ContinueCount", v); }
-int SaveData::ContinueStageId() const { return readInt("ContinueStageId", 1); }
+int SaveData::ContinueStageId() const { return readInt("ContinueStageId", 1, 1, kMapStageMax); }
 void SaveData::ContinueStageId(int v) { writeInt("ContinueStageId", v); }
 
 // ---- dates ----
