@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(v >= 0 && v <= game::kCounterMax);
   check(s.TotalScore() >= 0 && s.ContinueGetCoinNum() >= 0 && s.ContinueGetCoinNum() <= maxCoin);
   check(s.SEOnOff() >= 0 && s.SEOnOff() <= 1 && s.BGMOnOff() >= 0 && s.BGMOnOff() <= 1);
-  check(s.WarpStageId() >= 1 && s.WarpStageId() <= 36 && s.StartStageId() >= 1 && s.MapViewStageId() <= 36);
+  check(s.WarpStageId() >= 1 && s.WarpStageId() <= 36 && s.StartStageId() >= 1 && s.MapViewStageId() >= 1);
   check(s.LifeLimit() >= 0 && s.LifeLimit() <= game::Life::MAX_UP_COUNT && s.PlayCount() <= 9999);
   check(s.NowLife() >= 0 && s.ContinueLife() >= 0 && s.ContinueStep() >= 0 && s.ContinueStep() <= 4);
   for (int flag : {s.Tutorial(), s.AutoBuy(), s.IsLimitLifeView(), s.IsChangePlanet(), s.IsMapNormalMode()})

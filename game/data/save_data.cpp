@@ -89,9 +89,11 @@ int SaveData::readChoice(std::string_view key, int def, int lo, int hi) const {
 
 void SaveData::writeInt(std::string_view key, int v) { engine().store().setInt(key, v); }
 
+// The two sound switches: any value other than 0 means on.
 float SaveData::readFloat(std::string_view key, float def) const {
   const float v = engine().store().getFloat(key, def);
-  return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : def;
+  if (std::isnan(v)) return def;
+  return v != 0.f ? 1.f : 0.f;
 }
 
 void SaveData::writeFloat(std::string_view key, float v) { engine().store().setFloat(key, v); }
@@ -179,7 +181,7 @@ int SaveData::StartStageId() const { return readChoice("StartStageId", 1, 1, kMa
 void SaveData::StartStageId(int v) { writeInt("StartStageId", v); }
 int SaveData::IsMapNormalMode() const { return readFlag("IsMapNormalMode", 1); }
 void SaveData::IsMapNormalMode(int v) { writeInt("IsMapNormalMode", v); }
-int SaveData::MapViewStageId() const { return readInt("MapViewStageId", 1, 1, kMapStageMax); }
+int SaveData::MapViewStageId() const { return readInt("MapViewStageId", 1, 1, kCountMax); }
 void SaveData::MapViewStageId(int v) { writeInt("MapViewStageId", v); }
 int SaveData::ContinueLife() const { return readInt("ContinueLife", 0, 0, livesMax()); }
 void SaveData::ContinueLife(int v) { writeInt("ContinueLife", v); }

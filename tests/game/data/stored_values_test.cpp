@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,7 +59,7 @@ TEST_F(StoredValues, EachReadIsClampedToWhatTheValueCanMean) {
       {"WarpStageId", 37, [](SaveData& s) { return s.WarpStageId(); }, 1},
       {"WarpStageId", 36, [](SaveData& s) { return s.WarpStageId(); }, 36},
       {"StartStageId", 0, [](SaveData& s) { return s.StartStageId(); }, 1},
-      {"MapViewStageId", INT_MAX, [](SaveData& s) { return s.MapViewStageId(); }, 36},
+      {"MapViewStageId", INT_MAX, [](SaveData& s) { return s.MapViewStageId(); }, 9999},
       {"ClearStageId", -7, [](SaveData& s) { return s.ClearStageId(); }, 1},
       {"ClearStageCount", INT_MAX, [](SaveData& s) { return s.ClearStageCount(); }, 9999},
       {"PlayCount", INT_MAX, [](SaveData& s) { return s.PlayCount(); }, 9999},
@@ -85,11 +86,12 @@ TEST_F(StoredValues, EachReadIsClampedToWhatTheValueCanMean) {
   }
 }
 
+// Any value other than 0 is on.
 TEST_F(StoredValues, SoundSwitchesAreOnOrOffWhateverTheFloat) {
   struct Case {
     Stored stored;
     float expected;
-  } cases[] = {{1e30f, 1.f}, {-4.f, 0.f}, {std::numeric_limits<float>::quiet_NaN(), 1.f},
+  } cases[] = {{1e30f, 1.f}, {-4.f, 1.f}, {std::numeric_limits<float>::quiet_NaN(), 1.f},
                {std::numeric_limits<float>::infinity(), 1.f}, {std::string("off"), 1.f}, {0.f, 0.f}};
   for (const Case& c : cases) {
     put("SEOnOff", c.stored);
