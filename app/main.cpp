@@ -117,8 +117,7 @@ struct Run {
 
 nlohmann::json storeJson(eng::KeyValueStore& s) {
   nlohmann::json out = nlohmann::json::object();
-  for (auto& entry : s.entries())
-    std::visit([&](const auto& v) { out[entry.key] = v; }, entry.value);
+  for (auto& entry : s.entries()) std::visit([&](const auto& v) { out[entry.key] = v; }, entry.value);
   return out;
 }
 
@@ -171,8 +170,8 @@ int setUpEngine(Run& run, const app::Options& opt) {
   }
   run.render = e.addModule(std::move(renderer));
   // Nobody hears a headless run: its clips keep their lengths but are never decoded or mixed.
-  e.addModule(std::make_unique<eng::Audio>(
-      e, opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Hardware, kMixRate));
+  e.addModule(std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Hardware,
+                                           kMixRate));
   run.services = eng::installServices(e, opt.platform, opt.saveDir);
   return 0;
 }
@@ -246,9 +245,7 @@ void handleEvent(Run& run, app::FrameLoop& loop, const SDL_Event& ev) {
       run.sdlPointer->cancel();
       run.e.appPause(true);
       break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      run.e.appPause(false);
-      break;
+    case SDL_APP_DIDENTERFOREGROUND: run.e.appPause(false); break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         run.sdlPointer->cancel();
@@ -257,8 +254,7 @@ void handleEvent(Run& run, app::FrameLoop& loop, const SDL_Event& ev) {
         run.e.appPause(false);
       }
       break;
-    default:
-      run.sdlPointer->handle(ev);
+    default: run.sdlPointer->handle(ev);
   }
 }
 

@@ -2,10 +2,10 @@
 // Command line of the game program.
 #include <cstdint>
 
-#include "engine/core/calendar.h"
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/core/calendar.h"
 
 namespace app {
 
@@ -27,7 +27,7 @@ struct Options {
   bool log = false;
   bool help = false;
   bool autoplay = false;
-  bool demo = false;  // the engine demo scene instead of the game
+  bool demo = false;               // the engine demo scene instead of the game
   std::string platform = "other";  // android | ios | other
   std::vector<Screenshot> screenshots;
   std::optional<eng::DateTime> now;  // --now: where the game's calendar starts

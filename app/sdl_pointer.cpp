@@ -35,8 +35,7 @@ void SdlPointer::handle(const SDL_Event& ev) {
       if (ev.type == SDL_FINGERUP) fingerDown_ = pressed_ = false;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

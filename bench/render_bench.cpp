@@ -31,15 +31,15 @@ struct Art {
       const Uint32 a = r >= 1 ? 0 : (r > 0.9f ? Uint32((1 - r) * 10 * 255) : 255);
       return (a << 24) | (0x40u << 16) | (0xa0u << 8) | Uint32(200 - int(r * 100));
     });
-    write("b/sky", 256, 512, [](int x, int y) -> Uint32 {
-      return 0xff000000u | (Uint32(y / 4) << 16) | (Uint32(x / 8) << 8) | 0x40u;
-    });
+    write("b/sky", 256, 512,
+          [](int x, int y) -> Uint32 { return 0xff000000u | (Uint32(y / 4) << 16) | (Uint32(x / 8) << 8) | 0x40u; });
   }
   ~Art() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
-  template <class F> void write(const std::string& name, int w, int h, F fn) {
+  template <class F>
+  void write(const std::string& name, int w, int h, F fn) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = fn(x, y);
@@ -62,15 +62,15 @@ struct Scene {
     for (int i = 0; i < n; ++i) {
       GameObject* o = engine.createObject("s");
       // Spread over the visible 14 x 24.9 units, deterministic.
-      o->setPosition({-7.f + 14.f * float((i * 37) % 100) / 100.f, -12.f + 24.f * float((i * 53) % 97) / 97.f,
-                      float(i % 7)});
+      o->setPosition(
+          {-7.f + 14.f * float((i * 37) % 100) / 100.f, -12.f + 24.f * float((i * 53) % 97) / 97.f, float(i % 7)});
       if (rotated) o->setLocalEuler({0, 0, float(i * 17 % 360)});
       o->addComponent<SpriteRenderer>("b/disc", Vec2{1.2f, 1.2f});
     }
   }
   void sky() {
-    auto* m = engine.createObject("sky")->addComponent<MeshRenderer>(Material{Color::white(), "b/sky", {0.3f, 0.1f}, {1.5f, 1}},
-                                                                   Vec2{14, 25});
+    auto* m = engine.createObject("sky")->addComponent<MeshRenderer>(
+        Material{Color::white(), "b/sky", {0.3f, 0.1f}, {1.5f, 1}}, Vec2{14, 25});
     m->gameObject().setPosition({0, 0, 100});
     sky_ = m;
   }

@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   game::Gamesetting g;
   content::loadGamesettingText(text, "fuzz", g);
-  if (!std::isfinite(g.GravityScale()) || !std::isfinite(g.AnchorDistMax()) || !(g.AnchorDistMin() > 0))
-    std::abort();
+  if (!std::isfinite(g.GravityScale()) || !std::isfinite(g.AnchorDistMax()) || !(g.AnchorDistMin() > 0)) std::abort();
   const content::StageTable t = content::loadStageTableText(text, "fuzz");
   for (const auto& a : t.areas)
     if (!std::isfinite(a.ObjectScaleMin) || !std::isfinite(a.ObjectScaleMax) || !std::isfinite(a.ObjectDistMin) ||

@@ -25,11 +25,58 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak
 namespace {
 
 const char* const kTokens[] = {
-    "0", "-0", "1", "-1", "2147483647", "-2147483648", "2147483648", "4294967296", "9223372036854775807",
-    "-9223372036854775808", "9223372036854775808", "18446744073709551616", "1e400", "-1e400", "1e-400", "1e38",
-    "3.5e38", "1e39", "nan", "inf", "-inf", "0x10", "1.5", "-0.0001", "99999999999999999999", "true", "false",
-    "null", "\"\"", "[]", "{}", "[", "]", "{", "}", ",", ":", "\"", "\\", "\\u0000", "\\ud800", "#", "\n", " ",
-    "\t", "\r\n", "\xff", "\xc3\x28", "\xe2\x82", "# ropeswing replay seed=1 build=x\n", "seed=", "build=",
+    "0",
+    "-0",
+    "1",
+    "-1",
+    "2147483647",
+    "-2147483648",
+    "2147483648",
+    "4294967296",
+    "9223372036854775807",
+    "-9223372036854775808",
+    "9223372036854775808",
+    "18446744073709551616",
+    "1e400",
+    "-1e400",
+    "1e-400",
+    "1e38",
+    "3.5e38",
+    "1e39",
+    "nan",
+    "inf",
+    "-inf",
+    "0x10",
+    "1.5",
+    "-0.0001",
+    "99999999999999999999",
+    "true",
+    "false",
+    "null",
+    "\"\"",
+    "[]",
+    "{}",
+    "[",
+    "]",
+    "{",
+    "}",
+    ",",
+    ":",
+    "\"",
+    "\\",
+    "\\u0000",
+    "\\ud800",
+    "#",
+    "\n",
+    " ",
+    "\t",
+    "\r\n",
+    "\xff",
+    "\xc3\x28",
+    "\xe2\x82",
+    "# ropeswing replay seed=1 build=x\n",
+    "seed=",
+    "build=",
 };
 
 class Mutator {
@@ -74,8 +121,8 @@ class Mutator {
           const std::string t = kTokens[pick(std::size(kTokens))];
           const size_t at = pick(s.size() + 1);
           size_t end = at;
-          while (end < s.size() && (std::isdigit(static_cast<unsigned char>(s[end])) || s[end] == '.' ||
-                                    s[end] == '-' || s[end] == 'e'))
+          while (end < s.size() &&
+                 (std::isdigit(static_cast<unsigned char>(s[end])) || s[end] == '.' || s[end] == '-' || s[end] == 'e'))
             ++end;
           s.replace(at, end - at, t);
         }

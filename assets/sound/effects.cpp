@@ -25,7 +25,8 @@ Curve glide(double a, double b, double time) {
 }
 // A struck sound: quick attack, exponential decay, faded to zero at `len`.
 Curve strike(double decay, double len, double attackTime = 0.002) {
-  return [=](double t) { return attack(t, attackTime) * std::exp(-t / decay) * std::clamp((len - t) / 0.01, 0.0, 1.0); };
+  return
+      [=](double t) { return attack(t, attackTime) * std::exp(-t / decay) * std::clamp((len - t) / 0.01, 0.0, 1.0); };
 }
 
 struct ToneSpec {
@@ -34,7 +35,7 @@ struct ToneSpec {
   Curve amp = strike(0.1, 0.2);
   Wave wave = Wave::Square;
   double width = 0.5;
-  double lowpass = 0;  // Hz; 0 = open
+  double lowpass = 0;                 // Hz; 0 = open
   double vibratoHz = 0, vibrato = 0;  // rate, depth in semitones
 };
 
@@ -204,7 +205,8 @@ Rendered shutter() {  // camera: two clicks and the whirr between
   Mono m;
   mixAt(m, noise(0.05, 231, constant(2500), 0.9, strike(0.01, 0.05, 0.0003)), 0, 1);
   mixAt(m, noise(0.06, 232, glide(1800, 900, 0.06), 1.2, strike(0.012, 0.06, 0.0003)), 0.08, 0.8);
-  mixAt(m, noise(0.09, 233, constant(5000), 2.0, [](double t) { return 0.25 * std::sin(kPi * std::min(1.0, t / 0.09)); }),
+  mixAt(m,
+        noise(0.09, 233, constant(5000), 2.0, [](double t) { return 0.25 * std::sin(kPi * std::min(1.0, t / 0.09)); }),
         0.01, 1);
   ToneSpec thunk;
   thunk.len = 0.05;
@@ -311,7 +313,9 @@ Rendered meteorPop() {  // a meteor appears: a falling whistle trailing sparks
   t.vibratoHz = 14;
   t.vibrato = 0.15;
   mixAt(m, tone(t), 0, 0.8);
-  mixAt(m, noise(0.55, 8, glide(6000, 1500, 0.5), 1.0, [](double s) { return 0.5 * attack(s, 0.05) * std::exp(-s / 0.2); }),
+  mixAt(m,
+        noise(0.55, 8, glide(6000, 1500, 0.5), 1.0,
+              [](double s) { return 0.5 * attack(s, 0.05) * std::exp(-s / 0.2); }),
         0, 0.6);
   return finish(withRoom(m, 0.2), 0.5);
 }
@@ -340,7 +344,9 @@ Rendered coin() {  // the classic two-tone coin
   ToneSpec t;
   t.len = 0.38;
   t.hz = constant(hz("E6"));
-  t.amp = [](double s) { return attack(s, 0.001) * (0.35 + 0.65 * std::exp(-s / 0.08)) * std::clamp((0.38 - s) / 0.25, 0.0, 1.0); };
+  t.amp = [](double s) {
+    return attack(s, 0.001) * (0.35 + 0.65 * std::exp(-s / 0.08)) * std::clamp((0.38 - s) / 0.25, 0.0, 1.0);
+  };
   t.wave = Wave::Pulse;
   t.width = 0.5;
   t.lowpass = 8000;
@@ -555,14 +561,14 @@ Rendered spare(int i) {
 
 std::vector<SoundDef> effectCatalog() {
   std::vector<SoundDef> out = {
-      {"se001_decision01", decision},  {"se002_cancel01", cancel},    {"se003_touch01", touch},
-      {"se004_swing01", swingLoop},    {"se005_collision01", collision}, {"se006_damage01", meteorHit},
-      {"se007_item01", coin},          {"se008_meteo", meteorPop},   {"se009_fall01", fall},
-      {"se010_clear", clearPlanet},    {"se011_lockon", lockOn},     {"se011_buy", buy},
-      {"se012_ads", adsChime},         {"se013_reward", reward},     {"se014_gold", gold},
-      {"se015_hiscore", hiscore},      {"se016_clear100", clear100}, {"se017_bonus", bonus},
-      {"se018_switch", switchClick},   {"se019_limitup", limitUp},   {"se020_starpiece", starPiece},
-      {"se021_pause", pauseOn},        {"se022_pause_off", pauseOff}, {"se023_shutter", shutter},
+      {"se001_decision01", decision}, {"se002_cancel01", cancel},       {"se003_touch01", touch},
+      {"se004_swing01", swingLoop},   {"se005_collision01", collision}, {"se006_damage01", meteorHit},
+      {"se007_item01", coin},         {"se008_meteo", meteorPop},       {"se009_fall01", fall},
+      {"se010_clear", clearPlanet},   {"se011_lockon", lockOn},         {"se011_buy", buy},
+      {"se012_ads", adsChime},        {"se013_reward", reward},         {"se014_gold", gold},
+      {"se015_hiscore", hiscore},     {"se016_clear100", clear100},     {"se017_bonus", bonus},
+      {"se018_switch", switchClick},  {"se019_limitup", limitUp},       {"se020_starpiece", starPiece},
+      {"se021_pause", pauseOn},       {"se022_pause_off", pauseOff},    {"se023_shutter", shutter},
   };
   for (int level = 0; level < 4; ++level)
     out.push_back({"se010_combo0" + std::to_string(level + 1), [level] { return combo(level); }});

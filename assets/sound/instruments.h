@@ -11,20 +11,20 @@ using Mono = std::vector<float>;
 
 // Melody voice: pulse wave with a detuned saw underneath, delayed vibrato, soft low pass.
 struct LeadTone {
-  double width = 0.25;     // pulse width
+  double width = 0.25;  // pulse width
   double sawMix = 0.35;
-  double cutoff = 3200;    // Hz at full envelope
-  double vibrato = 0.18;   // semitones
+  double cutoff = 3200;   // Hz at full envelope
+  double vibrato = 0.18;  // semitones
   Adsr env{0.006, 0.14, 0.62, 0.07};
 };
 Mono lead(double hz, double gate, double vel, const LeadTone& tone = {});
 
 // FM bell / glockenspiel: decaying modulation index gives the bright strike and mellow ring.
 struct BellTone {
-  double ratio = 3.0;   // modulator : carrier
+  double ratio = 3.0;  // modulator : carrier
   double index = 2.2;
-  double decay = 0.7;   // seconds to 1/e
-  double shimmer = 0.0; // a second, slightly detuned carrier for chorus
+  double decay = 0.7;    // seconds to 1/e
+  double shimmer = 0.0;  // a second, slightly detuned carrier for chorus
 };
 Mono bell(double hz, double gate, double vel, const BellTone& tone = {});
 

@@ -33,23 +33,37 @@ const Song::Voice kArp = [](double hz, double gate, double vel) { return arp(hz,
 const Song::Voice kBrass = [](double hz, double gate, double vel) { return brass(hz, gate, vel); };
 
 const Song::Hit kKick = [](double v) { return kick(v); };
-Song::Hit snareHit(Song& s) { return [&s](double v) { return snare(v, s.rng()); }; }
-Song::Hit clapHit(Song& s) { return [&s](double v) { return clap(v, s.rng()); }; }
-Song::Hit hatHit(Song& s, double decay) { return [&s, decay](double v) { return hat(v, decay, s.rng()); }; }
-Song::Hit tambHit(Song& s) { return [&s](double v) { return tambourine(v, s.rng()); }; }
-Song::Hit crashHit(Song& s) { return [&s](double v) { return crash(v, s.rng()); }; }
-Song::Hit shakerHit(Song& s) { return [&s](double v) { return shaker(v, s.rng()); }; }
-Song::Hit tomHit(Song& s, double hz) { return [&s, hz](double v) { return tom(hz, v, s.rng()); }; }
+Song::Hit snareHit(Song& s) {
+  return [&s](double v) { return snare(v, s.rng()); };
+}
+Song::Hit clapHit(Song& s) {
+  return [&s](double v) { return clap(v, s.rng()); };
+}
+Song::Hit hatHit(Song& s, double decay) {
+  return [&s, decay](double v) { return hat(v, decay, s.rng()); };
+}
+Song::Hit tambHit(Song& s) {
+  return [&s](double v) { return tambourine(v, s.rng()); };
+}
+Song::Hit crashHit(Song& s) {
+  return [&s](double v) { return crash(v, s.rng()); };
+}
+Song::Hit shakerHit(Song& s) {
+  return [&s](double v) { return shaker(v, s.rng()); };
+}
+Song::Hit tomHit(Song& s, double hz) {
+  return [&s, hz](double v) { return tom(hz, v, s.rng()); };
+}
 
 Rendered stereo(const Song& s, const Song::Mastering& m) { return {s.render(m), 2}; }
 
 // ---- main theme: C major, 150 BPM, 32 bars (51.2 s) ----
 
 const std::vector<std::string> kMainChords = {
-    "C",  "G", "Am", "F", "C",  "G", "F G",  "C",      // A
-    "F",  "G", "Em", "Am", "F", "G", "C Am", "D7 G",   // B
-    "C",  "G", "Am", "F", "C",  "G", "F G",  "C",      // A'
-    "Am", "F", "C",  "G", "Am", "F", "Dm",   "G",      // bridge
+    "C",  "G", "Am", "F",  "C",  "G", "F G",  "C",     // A
+    "F",  "G", "Em", "Am", "F",  "G", "C Am", "D7 G",  // B
+    "C",  "G", "Am", "F",  "C",  "G", "F G",  "C",     // A'
+    "Am", "F", "C",  "G",  "Am", "F", "Dm",   "G",     // bridge
 };
 
 const char* kMainA =
@@ -188,8 +202,8 @@ Rendered title() {
 
 Rendered menu() {
   Song s(105, 16, true, 0x3E7A);
-  s.setChords({"Fmaj7", "Dm7", "Gm7", "C7", "Fmaj7", "Am7", "Bbmaj7", "C7", "Dm7", "Bbmaj7", "Fmaj7", "C", "Gm7",
-               "C7", "Fmaj7", "C7"});
+  s.setChords({"Fmaj7", "Dm7", "Gm7", "C7", "Fmaj7", "Am7", "Bbmaj7", "C7", "Dm7", "Bbmaj7", "Fmaj7", "C", "Gm7", "C7",
+               "Fmaj7", "C7"});
   const char* melody =
       "C5:4 F5:2 A5:6 G5:2 F5:2 | A5:4 D5:4 F5:6 E5:2 | D5:4 G5:2 Bb5:6 A5:2 G5:2 | E5:6 G5:2 Bb5:4 G5:4 | "
       "A5:4 C6:2 A5:2 F5:4 E5:4 | E5:4 G5:2 E5:2 C5:4 A4:4 | D5:4 F5:2 A5:6 Bb5:2 A5:2 | G5:12 r:4 | "

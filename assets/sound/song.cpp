@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 namespace snd {
 
@@ -44,10 +44,14 @@ Chord parseChord(std::string_view symbol) {
     std::vector<int> tones;
   };
   static const std::vector<Q> kQualities = {
-      {"", {0, 4, 7}},          {"m", {0, 3, 7}},           {"7", {0, 4, 7, 10}},   {"maj7", {0, 4, 7, 11}},
-      {"m7", {0, 3, 7, 10}},    {"sus4", {0, 5, 7}},        {"sus2", {0, 2, 7}},    {"add9", {0, 4, 7, 14}},
-      {"dim", {0, 3, 6}},       {"6", {0, 4, 7, 9}},        {"aug", {0, 4, 8}},     {"9", {0, 4, 7, 10, 14}},
-      {"m9", {0, 3, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}}, {"7sus4", {0, 5, 7, 10}},
+      {"", {0, 4, 7}},           {"m", {0, 3, 7}},
+      {"7", {0, 4, 7, 10}},      {"maj7", {0, 4, 7, 11}},
+      {"m7", {0, 3, 7, 10}},     {"sus4", {0, 5, 7}},
+      {"sus2", {0, 2, 7}},       {"add9", {0, 4, 7, 14}},
+      {"dim", {0, 3, 6}},        {"6", {0, 4, 7, 9}},
+      {"aug", {0, 4, 8}},        {"9", {0, 4, 7, 10, 14}},
+      {"m9", {0, 3, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}},
+      {"7sus4", {0, 5, 7, 10}},
   };
   bool found = false;
   for (auto& q : kQualities)
@@ -217,8 +221,8 @@ void Song::put(double at16, const Mono& v, const Send& s) {
   send(echo_, at, v, s.gain * s.echo);
 }
 
-void Song::melody(std::string_view notes, double at16, const Voice& voice, const Send& s, int transpose,
-                  double gate, double vel) {
+void Song::melody(std::string_view notes, double at16, const Voice& voice, const Send& s, int transpose, double gate,
+                  double vel) {
   NoteCache cache(voice);
   for (auto& n : parseMelody(notes, at16)) put(n.at, cache(midiHz(n.midi + transpose), seconds(n.len) * gate, vel), s);
 }

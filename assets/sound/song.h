@@ -18,9 +18,9 @@
 namespace snd {
 
 struct Chord {
-  int root = 0;             // pitch class, C = 0
-  std::vector<int> tones;   // semitones above the root, 0 first
-  int bass = 0;             // pitch class of the bass note (slash chords)
+  int root = 0;            // pitch class, C = 0
+  std::vector<int> tones;  // semitones above the root, 0 first
+  int bass = 0;            // pitch class of the bass note (slash chords)
 };
 // "C", "Am", "F#m7", "Bbmaj7", "G7", "Dsus4", "C/E", "Cadd9", "Bdim"
 Chord parseChord(std::string_view symbol);
@@ -72,8 +72,7 @@ class Song {
   void chords(std::string_view pattern, int fromBar, int toBar, const Voice& voice, const Send& s, int low = 55,
               double vel = 1);
   // Rising arpeggio over two octaves of chord tones from `low`.
-  void arpeggio(std::string_view pattern, int fromBar, int toBar, const Voice& voice, const Send& s,
-                int low = 67);
+  void arpeggio(std::string_view pattern, int fromBar, int toBar, const Voice& voice, const Send& s, int low = 67);
   // Pad: each chord span held, three detuned voices spread across the stereo field.
   void pad(int fromBar, int toBar, double vel, double pan, double reverbSend, int low = 55);
   // A drum lane; `swing` delays the off-beat sixteenths by that fraction of a sixteenth.
@@ -83,7 +82,7 @@ class Song {
   struct Mastering {
     double reverbSize = 0.5;
     double reverbGain = 1;
-    double echo16 = 3;        // echo time in sixteenths (3 = dotted eighth)
+    double echo16 = 3;  // echo time in sixteenths (3 = dotted eighth)
     double echoFeedback = 0.35;
     double peak = 0.89;
     double drive = 1.2;

@@ -28,7 +28,7 @@ class Rng {
     return s_ * 0x2545F4914F6CDD1Dull;
   }
   double uni() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }  // [0, 1)
-  double bip() { return uni() * 2 - 1; }                                       // [-1, 1)
+  double bip() { return uni() * 2 - 1; }                                      // [-1, 1)
  private:
   uint64_t s_;
 };

@@ -1,8 +1,8 @@
 #include "content/data/json_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 #include <limits>
 

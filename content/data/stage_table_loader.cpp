@@ -84,7 +84,8 @@ void readArea(const nlohmann::json& j, const std::string& where, std::vector<std
   EntryReader r(j, where, errors);
   r.integer("ObjectCount", 1, 1000, p.ObjectCount);
   const bool smin = r.number("ObjectScaleMin", 0.01f, 10, p.ObjectScaleMin);
-  if (r.number("ObjectScaleMax", 0.01f, 10, p.ObjectScaleMax) && smin) r.range("ObjectScaleMax", p.ObjectScaleMin, p.ObjectScaleMax);
+  if (r.number("ObjectScaleMax", 0.01f, 10, p.ObjectScaleMax) && smin)
+    r.range("ObjectScaleMax", p.ObjectScaleMin, p.ObjectScaleMax);
   r.number("ObjectDistMin", 0, 100, p.ObjectDistMin);
   r.number("ObjectDistMax", 0, 100, p.ObjectDistMax);
   r.number("ObjectPosXMax", -1000, 7, p.ObjectPosXMax);
@@ -94,7 +95,8 @@ void readArea(const nlohmann::json& j, const std::string& where, std::vector<std
   const bool vmin = r.number("MeteorSpdMin", 0, 2, p.MeteorSpdMin);
   if (r.number("MeteorSpdMax", 0, 2, p.MeteorSpdMax) && vmin) r.range("MeteorSpdMax", p.MeteorSpdMin, p.MeteorSpdMax);
   const bool zmin = r.number("MeteorSizeMin", 0, 10, p.MeteorSizeMin);
-  if (r.number("MeteorSizeMax", 0, 10, p.MeteorSizeMax) && zmin) r.range("MeteorSizeMax", p.MeteorSizeMin, p.MeteorSizeMax);
+  if (r.number("MeteorSizeMax", 0, 10, p.MeteorSizeMax) && zmin)
+    r.range("MeteorSizeMax", p.MeteorSizeMin, p.MeteorSizeMax);
   r.integer("Coin", 0, 100, p.Coin);
   r.text("BGName", p.BGName);
   r.text("BGTexName", p.BGTexName);

@@ -101,8 +101,8 @@ void buildStarMarker(eng::Engine& e, eng::GameObject& root, const std::string& a
 
 void buildCountNumber(eng::Engine&, eng::GameObject& root) { sprite(root, "font/digit_0", {0.45f, 0.6f}, 20); }
 
-game::NumberRow digitRow(eng::Engine& e, eng::GameObject& parent, const std::string& prefix, int n, float y,
-                         Vec2 size, int order) {
+game::NumberRow digitRow(eng::Engine& e, eng::GameObject& parent, const std::string& prefix, int n, float y, Vec2 size,
+                         int order) {
   game::NumberRow row;
   for (int i = 0; i < n; ++i) {
     eng::GameObject* d = node(e, parent, prefix + std::to_string(i), {0, y, 0});
@@ -197,55 +197,96 @@ void effect(eng::Engine& e, eng::GameObject& root, const std::vector<Burst>& bur
 void registerEffects(eng::Engine& en) {
   eng::Resources& r = en.resources();
   r.registerTemplate("Effect/Clear_Effect", [](eng::Engine& e, eng::GameObject& root) {
-    Burst stars{"particle/star_small", 14, {0.5f, 0.9f}, {3.f, 6.f}, {0.35f, 0.6f}, Color::rgba8(255, 240, 130),
+    Burst stars{"particle/star_small",        14, {0.5f, 0.9f}, {3.f, 6.f}, {0.35f, 0.6f}, Color::rgba8(255, 240, 130),
                 Color::rgba8(255, 180, 60, 0)};
     stars.gravity = 0.25f;
-    Burst glow{"particle/sparkle", 5, {0.35f, 0.5f}, {0.2f, 0.8f}, {1.2f, 1.8f}, Color::rgba8(255, 255, 255, 240),
+    Burst glow{"particle/sparkle",
+               5,
+               {0.35f, 0.5f},
+               {0.2f, 0.8f},
+               {1.2f, 1.8f},
+               Color::rgba8(255, 255, 255, 240),
                Color::rgba8(255, 230, 160, 0)};
     glow.endScale = 1.6f;
     effect(e, root, {glow, stars});
   });
   r.registerTemplate("Effect/Clear_Coin", [](eng::Engine& e, eng::GameObject& root) {
-    Burst coins{"sprite/Coin", 8, {0.7f, 1.0f}, {3.f, 5.f}, {0.4f, 0.55f}, Color::rgba8(255, 255, 255),
+    Burst coins{"sprite/Coin",
+                8,
+                {0.7f, 1.0f},
+                {3.f, 5.f},
+                {0.4f, 0.55f},
+                Color::rgba8(255, 255, 255),
                 Color::rgba8(255, 255, 255, 0)};
     coins.gravity = 0.6f;
     coins.spread = 140;
     coins.endScale = 0.8f;
-    Burst sparks{"particle/coin_spark", 12, {0.4f, 0.7f}, {2.f, 5.f}, {0.25f, 0.4f}, Color::rgba8(255, 230, 110),
+    Burst sparks{"particle/coin_spark",        12, {0.4f, 0.7f}, {2.f, 5.f}, {0.25f, 0.4f}, Color::rgba8(255, 230, 110),
                  Color::rgba8(255, 170, 40, 0)};
     effect(e, root, {coins, sparks});
   });
   r.registerTemplate("Effect/StarPiece_Effect", [](eng::Engine& e, eng::GameObject& root) {
-    Burst piece{"sprite/StarPiece", 1, {1.1f, 1.1f}, {1.2f, 1.2f}, {1.1f, 1.1f}, Color::rgba8(255, 255, 255),
+    Burst piece{"sprite/StarPiece",
+                1,
+                {1.1f, 1.1f},
+                {1.2f, 1.2f},
+                {1.1f, 1.1f},
+                Color::rgba8(255, 255, 255),
                 Color::rgba8(255, 255, 255, 0)};
     piece.spread = 0;
     piece.endScale = 1.3f;
-    Burst glitter{"particle/sparkle", 16, {0.5f, 1.0f}, {1.5f, 3.5f}, {0.25f, 0.5f}, Color::rgba8(200, 235, 255),
+    Burst glitter{"particle/sparkle",
+                  16,
+                  {0.5f, 1.0f},
+                  {1.5f, 3.5f},
+                  {0.25f, 0.5f},
+                  Color::rgba8(200, 235, 255),
                   Color::rgba8(170, 140, 255, 0)};
     effect(e, root, {piece, glitter});
   });
   r.registerTemplate("Effect/Coinget_Effect", [](eng::Engine& e, eng::GameObject& root) {
-    Burst sparks{"particle/coin_spark", 8, {0.3f, 0.5f}, {1.5f, 3.f}, {0.2f, 0.35f}, Color::rgba8(255, 235, 120),
+    Burst sparks{"particle/coin_spark",        8, {0.3f, 0.5f}, {1.5f, 3.f}, {0.2f, 0.35f}, Color::rgba8(255, 235, 120),
                  Color::rgba8(255, 190, 50, 0)};
-    Burst flash{"particle/sparkle", 1, {0.25f, 0.25f}, {0.f, 0.f}, {1.0f, 1.0f}, Color::rgba8(255, 255, 230),
+    Burst flash{"particle/sparkle",
+                1,
+                {0.25f, 0.25f},
+                {0.f, 0.f},
+                {1.0f, 1.0f},
+                Color::rgba8(255, 255, 230),
                 Color::rgba8(255, 240, 160, 0)};
     flash.endScale = 1.8f;
     effect(e, root, {flash, sparks});
   });
   r.registerTemplate("Effect/Damage_Effect", [](eng::Engine& e, eng::GameObject& root) {
-    Burst fire{"particle/spark", 14, {0.3f, 0.6f}, {3.f, 7.f}, {0.3f, 0.55f}, Color::rgba8(255, 200, 80),
+    Burst fire{"particle/spark",
+               14,
+               {0.3f, 0.6f},
+               {3.f, 7.f},
+               {0.3f, 0.55f},
+               Color::rgba8(255, 200, 80),
                Color::rgba8(255, 60, 30, 0)};
-    Burst smoke{"particle/puff", 6, {0.6f, 0.9f}, {0.5f, 1.5f}, {0.6f, 1.0f}, Color::rgba8(120, 100, 130, 200),
+    Burst smoke{"particle/puff",
+                6,
+                {0.6f, 0.9f},
+                {0.5f, 1.5f},
+                {0.6f, 1.0f},
+                Color::rgba8(120, 100, 130, 200),
                 Color::rgba8(60, 50, 70, 0)};
     smoke.endScale = 2.f;
     effect(e, root, {smoke, fire});
   });
   r.registerTemplate("Effect/Hit_Effect", [](eng::Engine& e, eng::GameObject& root) {
-    Burst puff{"particle/puff", 5, {0.4f, 0.6f}, {0.5f, 1.2f}, {0.5f, 0.8f}, Color::rgba8(255, 255, 255, 220),
+    Burst puff{"particle/puff",
+               5,
+               {0.4f, 0.6f},
+               {0.5f, 1.2f},
+               {0.5f, 0.8f},
+               Color::rgba8(255, 255, 255, 220),
                Color::rgba8(255, 210, 230, 0)};
     puff.endScale = 1.8f;
-    Burst stars{"particle/star_small", 7, {0.4f, 0.6f}, {2.5f, 4.5f}, {0.25f, 0.4f}, Color::rgba8(255, 250, 200),
-                Color::rgba8(255, 200, 120, 0)};
+    Burst stars{
+        "particle/star_small",         7, {0.4f, 0.6f}, {2.5f, 4.5f}, {0.25f, 0.4f}, Color::rgba8(255, 250, 200),
+        Color::rgba8(255, 200, 120, 0)};
     effect(e, root, {puff, stars});
   });
 }

@@ -46,9 +46,8 @@ eng::GameObject* buildMenuCard(eng::Engine& e, eng::GameObject& root, const std:
 }
 
 game::MenuController* buildMenuBackButton(eng::Engine& e, eng::GameObject& root, const std::string& name) {
-  game::MenuController* back =
-      menuButton(e, &root, name, {0, -5.9f, kPanelZ - 0.1f}, kLayerMenu, "ui/button_back", {5.f, 1.6f},
-                 kPanelOrder + 3);
+  game::MenuController* back = menuButton(e, &root, name, {0, -5.9f, kPanelZ - 0.1f}, kLayerMenu, "ui/button_back",
+                                          {5.f, 1.6f}, kPanelOrder + 3);
   enter(back->gameObject(), 0.12f);
   fadeOut<game::MenuFinishMoveObjectController>(back->gameObject());
   return back;

@@ -12,12 +12,12 @@
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/menu/button_controller.h"
 #include "game/menu/life_up_buy_button.h"
 #include "game/menu/life_up_controller.h"
-#include "game/menu/button_controller.h"
 #include "game/menu/map_controller.h"
-#include "game/menu/menu_move_object_controller.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_move_object_controller.h"
 #include "game/menu/total_clear_controller.h"
 #include "game/score/hud_follower.h"
 #include "game/sound/sound_manager.h"
@@ -79,8 +79,7 @@ void pulse(eng::GameObject& o, float amount) {
 
 // The panel's root, the dimmed screen and the body that holds the card and everything on it. The panel's buttons
 // that the navigation finds by name stay direct children of the root.
-eng::GameObject* panelBase(eng::Engine& e, eng::GameObject& root, const std::string& card, Vec2 cardSize,
-                           float cardY) {
+eng::GameObject* panelBase(eng::Engine& e, eng::GameObject& root, const std::string& card, Vec2 cardSize, float cardY) {
   root.addComponent<game::HudFollower>();
   pictureNode(e, &root, "Backdrop", "sprite/white", {0, 0, kBackdropZ}, {16.f, 27.f}, kOrder - 2)
       ->getComponent<eng::SpriteRenderer>()
@@ -222,8 +221,9 @@ void buildLifeUp(eng::Engine& e, eng::GameObject& root) {
   ls->mLifeCover = pictureNode(e, stars, "StarCover", "ui/lifeup_star_slots", {0, 0, 0.05f}, {10.6f, 2.3f});
   for (int i = 0; i < 10; ++i) {
     const float x = -4.f + 2.f * float(i % 5);
-    eng::GameObject* s = pictureNode(e, stars, "Star_" + std::to_string(i), i < 5 ? "ui/lifeup_star" : "ui/lifeup_star_extra",
-                                     {x, 0, i < 5 ? 0.f : -0.02f}, {1.75f, 1.75f}, kOrder + (i < 5 ? 1 : 2));
+    eng::GameObject* s = pictureNode(e, stars, "Star_" + std::to_string(i),
+                                     i < 5 ? "ui/lifeup_star" : "ui/lifeup_star_extra", {x, 0, i < 5 ? 0.f : -0.02f},
+                                     {1.75f, 1.75f}, kOrder + (i < 5 ? 1 : 2));
     ls->mLifeList.emplace_back(s);
   }
   shop->mLifeUpStar = ls;
@@ -283,8 +283,8 @@ void buildLifeUp(eng::Engine& e, eng::GameObject& root) {
   adOn->addComponent<game::MenuController>()->GoToNextMenu = &root;
   ab->mAdsOffObject = node(e, ads, "AdsOff", {0, 0, 0});
   pickBox(*pictureNode(e, ab->mAdsOffObject.get(), "Ads_Button_off2", "ui/lifeup_video_off", {0, 0, 0}, adSize,
-                   kOrder + 4),
-      adSize);
+                       kOrder + 4),
+          adSize);
   shop->mAdsBuyButton = ab;
 
   eng::GameObject* autoRow = node(e, &body, "AutoBuyRow", {0, -4.9f, kFrontZ});
@@ -317,8 +317,8 @@ std::vector<eng::Ref<eng::GameObject>> rowDigits(eng::Engine& e, eng::GameObject
 
 // The princess with a speech bubble, as on the static screen and in each level change.
 void talkScene(eng::Engine& e, eng::GameObject* parent, const std::string& talkName, const std::string& talkArt) {
-  eng::GameObject* chara =
-      pictureNode(e, parent, "Total_Chara", "sprite/chara01_Wait01", {-4.6f, 0, 0}, {3.2f, 3.2f}, kOrder + 3);
+  eng::GameObject* chara = pictureNode(e, parent, "Total_Chara", "sprite/chara01_Wait01", {-4.6f, 0, 0}, {3.2f, 3.2f},
+                                       kOrder + 3);
   eng::GameObject* talk = pictureNode(e, parent, talkName, talkArt, {1.3f, 0.1f, 0}, {8.6f, 2.7f}, kOrder + 2);
   // Restarted by the screen each time it shows: the bubble pops up after the princess.
   for (auto [o, delay] : {std::pair{chara, 0.f}, std::pair{talk, 0.2f}}) {
@@ -347,11 +347,10 @@ void buildTotalClear(eng::Engine& e, eng::GameObject& root) {
   for (int k = 0; k < 4; ++k) {
     eng::GameObject* change = node(e, &body, "LevelChange_" + std::to_string(k + 1), {0, 0, kItemZ});
     // The old planet shrinks away, the new one pops out of a burst of light, then the banner.
-    eng::GameObject* glow =
-        pictureNode(e, change, "Glow", "ui/map_open_burst", {0, 2.2f, 0.02f}, {8.6f, 8.6f}, kOrder);
+    eng::GameObject* glow = pictureNode(e, change, "Glow", "ui/map_open_burst", {0, 2.2f, 0.02f}, {8.6f, 8.6f}, kOrder);
     menu::popIn<game::MenuStartMoveObjectController>(*glow, 0.45f, 0.5f)->IsGameStartAnimation = true;
-    eng::GameObject* old =
-        pictureNode(e, change, "OldPlanet", "ui/total_planet_" + std::to_string(k), {0, 2.2f, 0.01f}, planetSize);
+    eng::GameObject* old = pictureNode(e, change, "OldPlanet", "ui/total_planet_" + std::to_string(k), {0, 2.2f, 0.01f},
+                                       planetSize);
     auto* shrink = old->addComponent<game::MenuStartMoveObjectController>();
     shrink->mScaleParamList = {
         {{0.15f, 0.15f, 0}, 0.45f, 0.15f, Loop::next, 0, Ease::easeInBack},
@@ -362,11 +361,11 @@ void buildTotalClear(eng::Engine& e, eng::GameObject& root) {
         {0, 0, 0, Loop::End, 0, Ease::linear},
     };
     shrink->IsGameStartAnimation = true;
-    eng::GameObject* fresh =
-        pictureNode(e, change, "NewPlanet", "ui/total_planet_" + std::to_string(k + 1), {0, 2.2f, 0}, planetSize);
+    eng::GameObject* fresh = pictureNode(e, change, "NewPlanet", "ui/total_planet_" + std::to_string(k + 1),
+                                         {0, 2.2f, 0}, planetSize);
     menu::popIn<game::MenuStartMoveObjectController>(*fresh, 0.6f, 0.45f)->IsGameStartAnimation = true;
-    eng::GameObject* banner =
-        pictureNode(e, change, "LevelUp", "ui/total_levelup", {0, -0.9f, -0.02f}, {6.4f, 1.5f}, kOrder + 3);
+    eng::GameObject* banner = pictureNode(e, change, "LevelUp", "ui/total_levelup", {0, -0.9f, -0.02f}, {6.4f, 1.5f},
+                                          kOrder + 3);
     menu::popIn<game::MenuStartMoveObjectController>(*banner, 0.95f, 0.35f)->IsGameStartAnimation = true;
     eng::GameObject* scene = node(e, change, "Talk", {0, 7.6f, 0});
     talkScene(e, scene, kTalk[k], "ui/total_talk_up_" + std::to_string(k + 1));

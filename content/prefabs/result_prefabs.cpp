@@ -5,10 +5,10 @@
 // touch plane (z -10) so the input's rays reach the menu buttons too.
 #include <string>
 
-#include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
 #include "content/prefabs/menu_paths.h"
 #include "content/scenes/menu_build.h"
+#include "content/scenes/panel_leave.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
@@ -46,8 +46,8 @@ eng::GameObject* listenerButton(eng::Engine& e, eng::GameObject* parent, const s
 }
 
 // A greyed-out twin: a pick box so the press lands somewhere, no reaction.
-eng::GameObject* inertButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
-                             const std::string& art, Vec3 pos, Vec2 size) {
+eng::GameObject* inertButton(eng::Engine& e, eng::GameObject* parent, const std::string& name, const std::string& art,
+                             Vec3 pos, Vec2 size) {
   eng::GameObject* b = node(e, parent, name, pos);
   sprite(*b, art, size, 73);
   pickBox(*b, size);
@@ -107,7 +107,8 @@ void buildGift(eng::Engine& e, eng::GameObject* front, game::ResultController* r
   rays->addComponent<PanelLeave>();
   rays->setActive(false);
   for (int d = 0; d < 7; ++d) {
-    eng::GameObject* p = plate(e, plates, "GiftPlate_" + std::to_string(d + 1), "ui/result_gift_plate_" + std::to_string(d));
+    eng::GameObject* p = plate(e, plates, "GiftPlate_" + std::to_string(d + 1),
+                               "ui/result_gift_plate_" + std::to_string(d));
     p->getComponent<game::ResultPlateCloser>()->mAlsoHide.emplace_back(rays);
     auto* a = p->addComponent<game::ResultGiftAmount>();
     a->mDay = d;
@@ -206,8 +207,7 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
 
   // Share, ranking, options, hints.
   eng::GameObject* row = node(en, front, "ButtonRow", {0, -5.45f, 0.1f});
-  eng::GameObject* share =
-      listenerButton(en, row, "Share_Button", "ui/result_share", {-4.2f, 0, 0}, kRoundButton, rc);
+  eng::GameObject* share = listenerButton(en, row, "Share_Button", "ui/result_share", {-4.2f, 0, 0}, kRoundButton, rc);
   rc->mShareButton = share->addComponent<game::ResultShareButton>();
   eng::GameObject* rank = listenerButton(en, row, "Rank_Button", "ui/result_rank", {-1.4f, 0, 0}, kRoundButton, rc);
   rc->mRankButton = rank->addComponent<game::ResultRankingButton>();

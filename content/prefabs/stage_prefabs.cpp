@@ -148,8 +148,8 @@ struct Weights {
 
 Weights weightsFor(int stage, bool hard) {
   Weights w{};
-  w.pair = hard ? 4 + stage / 6 : 2 + stage / 4;             // 2..6 normal, 4..6 hard
-  w.trio = hard ? 3 + stage / 6 : stage >= 3 ? 1 + stage / 5 : 0;  // from the fourth stage
+  w.pair = hard ? 4 + stage / 6 : 2 + stage / 4;                         // 2..6 normal, 4..6 hard
+  w.trio = hard ? 3 + stage / 6 : stage >= 3 ? 1 + stage / 5 : 0;        // from the fourth stage
   w.quad = hard ? 1 + stage / 6 : stage >= 9 ? 1 + (stage - 9) / 5 : 0;  // from the tenth stage
   w.spinner = hard ? 2 : stage >= 3 ? 1 : 0;
   return w;

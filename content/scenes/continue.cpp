@@ -3,9 +3,9 @@
 // input casts from) and sits in front of the HUD, like the result panel.
 #include <string>
 
-#include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
 #include "content/scenes/juice.h"
+#include "content/scenes/panel_leave.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"

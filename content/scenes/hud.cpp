@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/data/json_text.h"
-#include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
+#include "content/data/json_text.h"
 #include "content/scenes/juice.h"
 #include "content/scenes/menu_build.h"
+#include "content/scenes/panel_leave.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

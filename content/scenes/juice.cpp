@@ -1,5 +1,5 @@
-#include "content/scenes/panel_leave.h"
 #include "content/scenes/juice.h"
+#include "content/scenes/panel_leave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -36,8 +36,8 @@ inline eng::BoxCollider* tapBox(eng::GameObject& o, eng::Vec2 size) {
 }
 
 // A menu node: picture, tap box and the MenuController that the name drives.
-inline game::MenuController* menuButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
-                                        eng::Vec3 pos, int layer, const std::string& art, eng::Vec2 size, int order) {
+inline game::MenuController* menuButton(eng::Engine& e, eng::GameObject* parent, const std::string& name, eng::Vec3 pos,
+                                        int layer, const std::string& art, eng::Vec2 size, int order) {
   eng::GameObject* o = node(e, parent, name, pos, layer);
   picture(*o, art, size, order);
   tapBox(*o, size);

@@ -33,7 +33,8 @@ eng::Animator* buildModelAnimator(eng::GameObject* model) {
   anim->addState({.name = "Wait01", .frames = {pose("Wait01")}, .frameRate = 1, .loop = true});
   anim->addState({.name = "OnSwing", .frames = {pose("OnSwing")}, .frameRate = 1, .loop = true});
   // The turn-around and the spin show for a moment, then she swings on.
-  anim->addState({.name = "OnReverse", .frames = {pose("OnReverse")}, .frameRate = 3, .loop = false, .next = "OnSwing"});
+  anim->addState(
+      {.name = "OnReverse", .frames = {pose("OnReverse")}, .frameRate = 3, .loop = false, .next = "OnSwing"});
   anim->addState({.name = "OnSpin", .frames = {pose("OnSpin")}, .frameRate = 2, .loop = false, .next = "OnSwing"});
   anim->addState({.name = "OnFall", .frames = {pose("OnFall")}, .frameRate = 1, .loop = true});
   anim->addState({.name = "OnHit", .frames = {pose("OnHit")}, .frameRate = 2, .loop = false, .next = "OnFall"});
@@ -42,8 +43,7 @@ eng::Animator* buildModelAnimator(eng::GameObject* model) {
   return anim;
 }
 
-void buildWall(eng::Engine& e, eng::GameObject* parent, const char* name, eng::Vec3 pos, eng::Vec2 size,
-               bool visible) {
+void buildWall(eng::Engine& e, eng::GameObject* parent, const char* name, eng::Vec3 pos, eng::Vec2 size, bool visible) {
   eng::GameObject* w = e.createObject(name, parent);
   w->setTag("Wall");
   w->setLocalPosition(pos);

@@ -13,7 +13,8 @@ void progressReport(eng::Engine& e, nlohmann::json& game) {
     // The area being generated and its template folder: which stage's field is being laid out.
     const int area = s->mStageListNum;
     game["area"] = area;
-    if (area >= 0 && size_t(area) < s->mStargeParamList.size()) game["areaName"] = s->mStargeParamList[size_t(area)].BGName;
+    if (area >= 0 && size_t(area) < s->mStargeParamList.size())
+      game["areaName"] = s->mStargeParamList[size_t(area)].BGName;
   }
   if (auto* bg = e.findObjectOfType<game::BGController>()) game["background"] = bg->OldFolderName;
   if (auto* map = e.findObjectOfType<game::MapController>()) {

@@ -8,9 +8,10 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
-#include "engine/physics/picking.h"
 #include "engine/physics/distance_joint2d.h"
+#include "engine/physics/picking.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/core/damage_base.h"
 #include "game/input/user_controller.h"
 #include "game/life/life.h"
 #include "game/menu/hints_controller.h"
@@ -19,7 +20,6 @@
 #include "game/score/counters.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/coin_object.h"
-#include "game/core/damage_base.h"
 #include "game/stage/planet_object.h"
 #include "game/swing/player_anchor.h"
 #include "game/swing/user_camera.h"
@@ -123,7 +123,9 @@ void fillReport(eng::Engine& e, nlohmann::json& game) {
   }
   if (const auto* hints = e.findObjectOfType<game::HintsController>()) game["hintsPage"] = hints->mNowPage;
   if (const auto* t = game::TutorialManager::InstanceOrNull())
-    game["tutorial"] = {{"mode", t->IsTutorialMode}, {"stage", t->IsTutorialStage}, {"hintsShown", t->TutorialToken},
+    game["tutorial"] = {{"mode", t->IsTutorialMode},
+                        {"stage", t->IsTutorialStage},
+                        {"hintsShown", t->TutorialToken},
                         {"timeScale", round3(e.time().timeScale)}};
   swingReport(game);
   fieldReport(e, game);

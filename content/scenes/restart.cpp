@@ -4,9 +4,9 @@
 // its pieces are shown by RestartController.Init.
 #include <string>
 
-#include "content/scenes/panel_leave.h"
 #include "content/build_helpers.h"
 #include "content/scenes/menu_build.h"
+#include "content/scenes/panel_leave.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"

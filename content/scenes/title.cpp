@@ -5,12 +5,12 @@
 #include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/camera.h"
-#include "game/stage/bar.h"
 #include "game/menu/button_controller.h"
 #include "game/menu/fade.h"
 #include "game/menu/menu_game_start_move_object_controller.h"
 #include "game/menu/menu_move_object_controller.h"
 #include "game/score/hud_follower.h"
+#include "game/stage/bar.h"
 
 namespace content {
 

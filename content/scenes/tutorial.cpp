@@ -15,8 +15,8 @@ using namespace content::menu;
 using eng::Vec3;
 
 // The planets to aim at, bottom to top, each about a rope's length above the last.
-constexpr Vec3 kPlanets[] = {{0, 2.5f, 0},   {-2.5f, 7, 0},  {2.5f, 11.5f, 0}, {-2, 16, 0},     {1.5f, 20.5f, 0},
-                             {-2.5f, 25, 0}, {2, 29.5f, 0},  {0, 34, 0},       {-2, 38.5f, 0}};
+constexpr Vec3 kPlanets[] = {{0, 2.5f, 0},   {-2.5f, 7, 0}, {2.5f, 11.5f, 0}, {-2, 16, 0},   {1.5f, 20.5f, 0},
+                             {-2.5f, 25, 0}, {2, 29.5f, 0}, {0, 34, 0},       {-2, 38.5f, 0}};
 // A hint at each of these star counts.
 constexpr int kHintStars[] = {1, 3, 5, 8};
 // The guide points from just below and right of the planet.

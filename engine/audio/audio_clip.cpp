@@ -270,8 +270,8 @@ bool readWavSamples(const std::string& path, const WavLayout& layout, std::vecto
 }
 
 std::shared_ptr<const AudioClip> pendingWavClip(const std::string& path, const WavLayout& l, int sampleRate) {
-  return std::make_shared<AudioClip>(AudioClip::resampledFrames(l.frames(), l.sampleRate, sampleRate),
-                                     l.clipChannels(), sampleRate, clipName(path));
+  return std::make_shared<AudioClip>(AudioClip::resampledFrames(l.frames(), l.sampleRate, sampleRate), l.clipChannels(),
+                                     sampleRate, clipName(path));
 }
 
 ClipRef loadWavFile(const std::string& path, std::string* error) {

@@ -59,7 +59,7 @@ class AudioSource : public Component {
  private:
   std::shared_ptr<AudioCore> core() const;
   void start(float delaySeconds);
-  void silence(AudioCore& c);  // stop every voice of this source; caller holds the device lock
+  void silence(AudioCore& c);      // stop every voice of this source; caller holds the device lock
   void prune(AudioCore& c) const;  // forget finished voices; caller holds the device lock
 
   ClipRef clip_;

@@ -51,7 +51,10 @@ std::int64_t DateTime::toSeconds() const {
 
 DateTime DateTime::fromSeconds(std::int64_t s) {
   std::int64_t days = s / 86400, rem = s % 86400;
-  if (rem < 0) { rem += 86400; --days; }
+  if (rem < 0) {
+    rem += 86400;
+    --days;
+  }
   DateTime t;
   civilFromDays(days, t.year, t.month, t.day);
   t.hour = int(rem / 3600);

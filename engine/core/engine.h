@@ -68,18 +68,26 @@ class Engine {
   // Logical screen size in pixels (the portrait picture, 540x960 by default).
   int screenWidth() const { return screenW_; }
   int screenHeight() const { return screenH_; }
-  void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+  void setScreenSize(int w, int h) {
+    screenW_ = w;
+    screenH_ = h;
+  }
 
   // Modules take part in the frame phases, in the order added. The engine owns them.
-  template <class T> T* addModule(std::unique_ptr<T> m) {
+  template <class T>
+  T* addModule(std::unique_ptr<T> m) {
     T* raw = m.get();
     modules_.push_back(std::move(m));
     services_[std::type_index(typeid(T))] = raw;
     return raw;
   }
   // Services: any object registered by type (modules are registered under their own type too).
-  template <class T> void setService(T* s) { services_[std::type_index(typeid(T))] = s; }
-  template <class T> T* service() const {
+  template <class T>
+  void setService(T* s) {
+    services_[std::type_index(typeid(T))] = s;
+  }
+  template <class T>
+  T* service() const {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
@@ -104,14 +112,16 @@ class Engine {
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-  template <class T> T* findObjectOfType(bool includeInactive = false) const {
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
     for (auto& o : objects_) {
       if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
       if (auto* t = o->getComponent<T>()) return t;
     }
     return nullptr;
   }
-  template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (auto& o : objects_) {
       if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
@@ -158,8 +168,7 @@ class Engine {
   void markDestroying(GameObject& o);
   void doLoadScene();
   void compact();
-  GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
-                        std::vector<Component*>& created);
+  GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& created);
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Calendar> calendar_;

@@ -6,9 +6,9 @@
 
 namespace eng::log {
 
-void setEnabled(bool on);   // the game's switch
+void setEnabled(bool on);  // the game's switch
 bool enabled();
-void setForced(bool on);    // --log: the game's switch can no longer silence the log
+void setForced(bool on);  // --log: the game's switch can no longer silence the log
 void info(std::string_view text);
 void error(std::string_view text);
 void warn(std::string_view text);  // always printed

@@ -98,8 +98,10 @@ class Component : public Object {
   std::string typeName() const;
 
   // Convenience shortcuts to the owner.
-  template <class T> T* getComponent() const;
-  template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
 
   // Resumable tasks owned by this component. Starting runs the task at once up to its first wait.
   TaskHandle startTask(Task task, std::string name = {});
@@ -134,10 +136,10 @@ class Component : public Object {
   friend class GameObject;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;     // onCreate ran
-  bool started_ = false;     // onStart ran
-  bool enableState_ = false; // onEnable ran more recently than onDisable
-  bool live_ = false;        // registered with the engine's frame phases (not a template)
+  bool created_ = false;      // onCreate ran
+  bool started_ = false;      // onStart ran
+  bool enableState_ = false;  // onEnable ran more recently than onDisable
+  bool live_ = false;         // registered with the engine's frame phases (not a template)
 };
 
 class GameObject : public Object {
@@ -177,11 +179,20 @@ class GameObject : public Object {
 
   // Transform. Rotation is Euler degrees; world values are derived through the parents.
   Vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
+  void setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    touch();
+  }
   Vec3 localEuler() const { return localEuler_; }
-  void setLocalEuler(Vec3 e) { localEuler_ = e; touch(); }
+  void setLocalEuler(Vec3 e) {
+    localEuler_ = e;
+    touch();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touch();
+  }
   Vec3 position() const;
   void setPosition(Vec3 world);
   Vec3 euler() const;  // world Euler angles: sum through the parents (exact for z-only rotation)
@@ -200,13 +211,15 @@ class GameObject : public Object {
     attach(std::move(c));
     return raw;
   }
-  template <class T> T* getComponent() const {
+  template <class T>
+  T* getComponent() const {
     for (auto& c : components_)
       if (!c->isDestroying())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> getComponents() const {
+  template <class T>
+  std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->isDestroying())
@@ -214,7 +227,8 @@ class GameObject : public Object {
     return out;
   }
   // Self first, then descendants depth first; inactive objects are skipped unless asked.
-  template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy() && !template_) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (auto* ch : children_)
@@ -222,14 +236,16 @@ class GameObject : public Object {
         if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     collectInChildren<T>(out, includeInactive);
     return out;
   }
   // Whether pred(T&) holds for a component of this object or a descendant, in getComponentsInChildren order,
   // without building the list.
-  template <class T, class F> bool anyComponentInChildren(F&& pred, bool includeInactive = false) const {
+  template <class T, class F>
+  bool anyComponentInChildren(F&& pred, bool includeInactive = false) const {
     if (isDestroying()) return false;
     if (!includeInactive && !activeInHierarchy() && !template_) return false;
     for (auto& c : components_)
@@ -239,7 +255,8 @@ class GameObject : public Object {
       if (ch->anyComponentInChildren<T>(pred, includeInactive)) return true;
     return false;
   }
-  template <class T> T* getComponentInParent() const {
+  template <class T>
+  T* getComponentInParent() const {
     for (const GameObject* o = this; o; o = o->parent_)
       if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
@@ -249,7 +266,8 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Component;
-  template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (isDestroying()) return;
     if (!includeInactive && !activeInHierarchy() && !template_) return;
     for (auto& c : components_)
@@ -278,22 +296,28 @@ class GameObject : public Object {
   mutable Mat4 cachedWorld_;
 };
 
-template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
-template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::getComponent() const {
+  return owner_->getComponent<T>();
+}
+template <class T>
+T* Component::getComponentInChildren(bool includeInactive) const {
   return owner_->getComponentInChildren<T>(includeInactive);
 }
 
 // Original -> copy, built by instantiate, used by Component::remapRefs.
 class CloneMap {
  public:
-  template <class T> void fix(Ref<T>& r) const {
+  template <class T>
+  void fix(Ref<T>& r) const {
     T* p = r.get();
     if (!p) return;
     if (Object* o = lookup(static_cast<const Object*>(p))) {
       if (T* t = dynamic_cast<T*>(o)) r.reset(t);
     }
   }
-  template <class T> void fix(T*& p) const {
+  template <class T>
+  void fix(T*& p) const {
     if (!p) return;
     if (Object* o = lookup(static_cast<const Object*>(p)))
       if (T* t = dynamic_cast<T*>(o)) p = t;

@@ -24,20 +24,28 @@ class Scheduler;
 class Component;
 struct TaskRecord;
 
-struct NextFrame {};                         // resume in the next frame
-struct WaitSeconds { double seconds; };      // scaled game time
-struct WaitRealSeconds { double seconds; };  // real time, ignores the time scale
+struct NextFrame {};  // resume in the next frame
+struct WaitSeconds {
+  double seconds;
+};  // scaled game time
+struct WaitRealSeconds {
+  double seconds;
+};  // real time, ignores the time scale
 // Tested once per frame. The condition is a trivially destructible callable: capture `this`, numbers, or
 // references to the coroutine's own locals (`auto panel = ref; co_await WaitUntil{[&panel] { return !panel; }};`).
 template <class F>
-struct WaitUntil { F condition; };
+struct WaitUntil {
+  F condition;
+};
 template <class F>
 WaitUntil(F) -> WaitUntil<F>;
 template <class F>
-struct WaitWhile { F condition; };
+struct WaitWhile {
+  F condition;
+};
 template <class F>
 WaitWhile(F) -> WaitWhile<F>;
-struct EndOfFrame {};                        // resume after the late frame ticks of this frame
+struct EndOfFrame {};  // resume after the late frame ticks of this frame
 
 class TaskHandle {
  public:
@@ -82,13 +90,11 @@ class Task {
     Awaiter await_transform(WaitSeconds w);
     Awaiter await_transform(WaitRealSeconds w);
     template <class F>
-      requires std::is_trivially_destructible_v<F>
-    Awaiter await_transform(WaitUntil<F> w) {
+    requires std::is_trivially_destructible_v<F> Awaiter await_transform(WaitUntil<F> w) {
       return waitFor(WaitKind::Until, std::function<bool()>(w.condition));
     }
     template <class F>
-      requires std::is_trivially_destructible_v<F>
-    Awaiter await_transform(WaitWhile<F> w) {
+    requires std::is_trivially_destructible_v<F> Awaiter await_transform(WaitWhile<F> w) {
       return waitFor(WaitKind::While, std::function<bool()>(w.condition));
     }
     Awaiter await_transform(EndOfFrame);

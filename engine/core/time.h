@@ -10,9 +10,9 @@ struct Time {
   float deltaTime = 0;          // scaled frame delta
   float unscaledDeltaTime = 0;  // frame delta ignoring the time scale
   float timeScale = 1;
-  double time = 0;              // scaled game time since start-up
+  double time = 0;  // scaled game time since start-up
   double realtimeSinceStartup = 0;
-  long long frameCount = 0;     // frames since start-up, the current one included
+  long long frameCount = 0;  // frames since start-up, the current one included
   int targetFrameRate = 60;
 };
 
@@ -20,8 +20,8 @@ struct Time {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual double now() const = 0;     // seconds since the clock started
-  virtual void onFrame() {}           // called once at the start of every frame
+  virtual double now() const = 0;  // seconds since the clock started
+  virtual void onFrame() {}        // called once at the start of every frame
 };
 
 // Advances by exactly one step per frame: headless runs, tests, replays.

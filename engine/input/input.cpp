@@ -105,8 +105,9 @@ bool PointerScript::parse(const std::string& text, std::string& error) {
     if (f.size() != 4 || !number(f[0], frame) || !number(f[1], pressed) || (pressed != 0 && pressed != 1) ||
         !position(f[2], p.x) || !position(f[3], p.y))
       return fail("expected '<frame> <0|1> <x> <y>'");
-    if (frame < 1 || frame < last) return fail("frame " + std::to_string(frame) + " comes before frame " +
-                                               std::to_string(std::max(last, 1LL)) + "; frames must not decrease");
+    if (frame < 1 || frame < last)
+      return fail("frame " + std::to_string(frame) + " comes before frame " + std::to_string(std::max(last, 1LL)) +
+                  "; frames must not decrease");
     const Vec2 inside = clampToPicture(p, width_, height_);
     if (inside.x != p.x || inside.y != p.y) {
       if (moved++ == 0) firstMoved = lineNo;
@@ -145,8 +146,8 @@ std::string PointerScript::serialize() const {
   out += "# frame pressed x y\n";
   char buf[96];
   for (auto& c : changes_) {
-    std::snprintf(buf, sizeof buf, "%lld %d %.2f %.2f\n", c.frame, c.sample.pressed ? 1 : 0, double(c.sample.position.x),
-                  double(c.sample.position.y));
+    std::snprintf(buf, sizeof buf, "%lld %d %.2f %.2f\n", c.frame, c.sample.pressed ? 1 : 0,
+                  double(c.sample.position.x), double(c.sample.position.y));
     out += buf;
   }
   return out;

@@ -19,10 +19,10 @@ struct PointerSample {
 
 // The pointer as the game reads it during a frame.
 struct Pointer {
-  bool down = false;      // went down this frame
-  bool held = false;      // is down now
-  bool up = false;        // went up this frame
-  Vec2 position{};        // pixels
+  bool down = false;  // went down this frame
+  bool held = false;  // is down now
+  bool up = false;    // went up this frame
+  Vec2 position{};    // pixels
 };
 
 // Derives the edges from consecutive samples. A press and release between two frames is not seen;
@@ -37,7 +37,10 @@ class Input {
     prev_ = s.pressed;
   }
   const Pointer& pointer() const { return p_; }
-  void reset() { p_ = {}; prev_ = false; }
+  void reset() {
+    p_ = {};
+    prev_ = false;
+  }
  private:
   Pointer p_;
   bool prev_ = false;

@@ -14,10 +14,10 @@ class Rigidbody2D;
 
 // What a contact callback gets: the other side of the pair.
 struct Collision2D {
-  Ref<GameObject> gameObject;     // the other collider's object (empty if it is gone)
-  Collider2D* collider = nullptr; // the other collider (nullptr if it is gone, at an end only)
-  Vec2 point{};                   // world position of the first contact point
-  bool hasPoint = false;          // false at an end and for a touch without manifold points
+  Ref<GameObject> gameObject;      // the other collider's object (empty if it is gone)
+  Collider2D* collider = nullptr;  // the other collider (nullptr if it is gone, at an end only)
+  Vec2 point{};                    // world position of the first contact point
+  bool hasPoint = false;           // false at an end and for a touch without manifold points
 };
 
 class Collider2D : public Component {

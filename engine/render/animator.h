@@ -28,10 +28,10 @@ class Animator : public Component {
  public:
   ENG_CLONEABLE(Animator)
 
-  std::string defaultState;      // entered at the first frame if nothing was played before
+  std::string defaultState;  // entered at the first frame if nothing was played before
   float speed = 1;
   bool useUnscaledTime = false;
-  Ref<SpriteRenderer> target;    // empty: the SpriteRenderer on this object, else the first in its children
+  Ref<SpriteRenderer> target;  // empty: the SpriteRenderer on this object, else the first in its children
 
   void addState(AnimState s);
   // From `from` (empty: any state) to `to` when the trigger is set.

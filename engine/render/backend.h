@@ -34,10 +34,10 @@ struct WindowOptions {
   std::string title = "Game";
   int logicalWidth = 540;
   int logicalHeight = 960;
-  int windowWidth = 540;   // initial size of the window
+  int windowWidth = 540;  // initial size of the window
   int windowHeight = 960;
   bool resizable = true;
-  bool vsync = false;      // the app paces frames itself
+  bool vsync = false;  // the app paces frames itself
 };
 
 // Null and a message in error when the video subsystem, window or renderer cannot be created.

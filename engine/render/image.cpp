@@ -42,8 +42,8 @@ bool RgbaImage::loadPng(const std::string& path, RgbaImage& out) {
   RgbaImage img(s->w, s->h);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y)
-    std::memcpy(img.data() + size_t(y) * size_t(img.pitch()), static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch,
-                size_t(img.pitch()));
+    std::memcpy(img.data() + size_t(y) * size_t(img.pitch()),
+                static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch, size_t(img.pitch()));
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);
   out = std::move(img);

@@ -8,9 +8,9 @@ namespace eng {
 
 struct Material {
   Color color{1, 1, 1, 1};
-  std::string mainTexture{};        // resource path; empty draws the plain colour
-  Vec2 mainTextureOffset{0, 0};     // UV shift; whole numbers wrap around to the same picture
-  Vec2 mainTextureScale{1, 1};      // repeats across the quad
+  std::string mainTexture{};     // resource path; empty draws the plain colour
+  Vec2 mainTextureOffset{0, 0};  // UV shift; whole numbers wrap around to the same picture
+  Vec2 mainTextureScale{1, 1};   // repeats across the quad
 };
 
 class MeshRenderer : public RenderComponent {

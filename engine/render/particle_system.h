@@ -28,19 +28,19 @@ class ParticleSystem : public RenderComponent {
   };
 
   // ---- emission ----
-  float duration = 1;         // length of one cycle
+  float duration = 1;  // length of one cycle
   bool loop = false;
-  bool playOnAwake = true;    // play() at the first frame
-  float emissionRate = 0;     // particles per second while the cycle runs
+  bool playOnAwake = true;  // play() at the first frame
+  float emissionRate = 0;   // particles per second while the cycle runs
   std::vector<Burst> bursts;
   int maxParticles = 500;
   // ---- start values ----
   FloatRange lifetime{1, 1};
   FloatRange startSpeed{2, 2};
   FloatRange startSize{0.2f, 0.2f};
-  float direction = 90;       // degrees, 0 = +x, 90 = up
-  float spread = 360;         // full width of the cone in degrees
-  float radius = 0;           // particles start anywhere within this circle
+  float direction = 90;  // degrees, 0 = +x, 90 = up
+  float spread = 360;    // full width of the cone in degrees
+  float radius = 0;      // particles start anywhere within this circle
   // ---- over lifetime ----
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 1, 1, 0};
@@ -48,13 +48,13 @@ class ParticleSystem : public RenderComponent {
   float gravityModifier = 0;  // times the world gravity (0, -9.81)
   bool worldSpace = true;     // false: particles move with the object
   bool useUnscaledTime = false;
-  std::string texture;        // empty: plain squares
+  std::string texture;  // empty: plain squares
 
-  void play();                       // restart the cycle (particles alive stay)
+  void play();                             // restart the cycle (particles alive stay)
   void stop(bool clearParticles = false);  // no further emission
   void clear() { particles_.clear(); }
-  void emit(int n);                  // n particles now, playing or not
-  void simulate(float dt);           // what update() does each frame
+  void emit(int n);         // n particles now, playing or not
+  void simulate(float dt);  // what update() does each frame
 
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return playing_ && !cycleDone_; }

@@ -25,7 +25,9 @@ struct DrawContext {
   float ppu = 1;  // screen pixels per world unit
   int width = 0, height = 0;
 
-  Vec2 toScreen(Vec3 w) const { return {width * 0.5f + (w.x - cameraPos.x) * ppu, height * 0.5f - (w.y - cameraPos.y) * ppu}; }
+  Vec2 toScreen(Vec3 w) const {
+    return {width * 0.5f + (w.x - cameraPos.x) * ppu, height * 0.5f - (w.y - cameraPos.y) * ppu};
+  }
   Vec2 toScreen(Vec2 w) const { return toScreen(Vec3{w.x, w.y, 0}); }
   Texture texture(std::string_view path) const;
   // Whether a circle in world units can touch the picture (cheap culling before the costly software paths).

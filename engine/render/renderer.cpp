@@ -84,8 +84,8 @@ void Renderer::drawCamera(Engine& e, Camera& cam) {
     SDL_RenderClear(r);
   }
   const float ortho = cam.orthographicSize > 1e-6f ? cam.orthographicSize : 1e-6f;
-  DrawContext ctx{e, r, textures_, cam, cam.gameObject().position().xy(), float(height()) / (2.f * ortho), width(),
-                  height()};
+  DrawContext ctx{e,       r,       textures_, cam, cam.gameObject().position().xy(), float(height()) / (2.f * ortho),
+                  width(), height()};
   for (const Item& it : items_) {
     if (it.layer < 0 || it.layer >= 32 || !((cam.cullingMask >> unsigned(it.layer)) & 1u)) continue;
     it.r->draw(ctx);

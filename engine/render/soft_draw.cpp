@@ -112,7 +112,8 @@ class Patch {
     return upTo & ~((1ull << a) - 1);
   }
   // Runs of touched chunks of a band, as column ranges clipped to the band's written range.
-  template <class F> void runs(const Band& b, F&& f) const {
+  template <class F>
+  void runs(const Band& b, F&& f) const {
     const int k = chunk();
     int i = 0;
     while (i < 64) {
@@ -284,12 +285,24 @@ bool drawTrianglesSoft(const DrawContext& ctx, const Texture& tex, const std::ve
     };
     // Attributes: texel u, v (minus the half texel of linear filtering) and the colour, 0..255.
     float base[6], ddx[6], ddy[6];
-    const float a0[6] = {v[0]->tex_coord.x * float(tw) - 0.5f, v[0]->tex_coord.y * float(th) - 0.5f,
-                         float(v[0]->color.r), float(v[0]->color.g), float(v[0]->color.b), float(v[0]->color.a)};
-    const float a1[6] = {v[1]->tex_coord.x * float(tw) - 0.5f, v[1]->tex_coord.y * float(th) - 0.5f,
-                         float(v[1]->color.r), float(v[1]->color.g), float(v[1]->color.b), float(v[1]->color.a)};
-    const float a2[6] = {v[2]->tex_coord.x * float(tw) - 0.5f, v[2]->tex_coord.y * float(th) - 0.5f,
-                         float(v[2]->color.r), float(v[2]->color.g), float(v[2]->color.b), float(v[2]->color.a)};
+    const float a0[6] = {v[0]->tex_coord.x * float(tw) - 0.5f,
+                         v[0]->tex_coord.y * float(th) - 0.5f,
+                         float(v[0]->color.r),
+                         float(v[0]->color.g),
+                         float(v[0]->color.b),
+                         float(v[0]->color.a)};
+    const float a1[6] = {v[1]->tex_coord.x * float(tw) - 0.5f,
+                         v[1]->tex_coord.y * float(th) - 0.5f,
+                         float(v[1]->color.r),
+                         float(v[1]->color.g),
+                         float(v[1]->color.b),
+                         float(v[1]->color.a)};
+    const float a2[6] = {v[2]->tex_coord.x * float(tw) - 0.5f,
+                         v[2]->tex_coord.y * float(th) - 0.5f,
+                         float(v[2]->color.r),
+                         float(v[2]->color.g),
+                         float(v[2]->color.b),
+                         float(v[2]->color.a)};
     for (int k = 0; k < 6; ++k) {
       attr(a0[k], a1[k], a2[k], ddx[k], ddy[k]);
       base[k] = a0[k];
@@ -303,22 +316,21 @@ bool drawTrianglesSoft(const DrawContext& ctx, const Texture& tex, const std::ve
       const float py = float(y) + 0.5f - ay;
       // w1, w2 and 1 - w1 - w2 are all >= 0 inside: each bounds the pixel centre's x on this row.
       float lo = float(cMin) + 0.5f - ax, hi = float(cMax) - 0.5f - ax;  // relative x of the first/last centre
-      auto limit = [&](float gx, float c) {  // gx * x + c >= 0
+      auto limit = [&](float gx, float c) {                              // gx * x + c >= 0
         if (std::fabs(gx) < 1e-12f) {
           if (c < 0) hi = lo - 1;
           return;
         }
         const float b = -c / gx;
-        if (gx > 0)
-          lo = std::max(lo, b);
-        else
-          hi = std::min(hi, b);
+        if (gx > 0) lo = std::max(lo, b);
+        else hi = std::min(hi, b);
       };
       limit(w1x, w1y * py);
       limit(w2x, w2y * py);
       limit(-(w1x + w2x), 1.f - (w1y + w2y) * py);
       if (hi < lo) continue;
-      const int c0 = std::max(cMin, int(std::ceil(lo + ax - 0.5f))), c1 = std::min(cMax, int(std::floor(hi + ax - 0.5f)) + 1);
+      const int c0 = std::max(cMin, int(std::ceil(lo + ax - 0.5f))),
+                c1 = std::min(cMax, int(std::floor(hi + ax - 0.5f)) + 1);
       if (c1 <= c0) continue;
       const float px0 = float(c0) + 0.5f - ax;
       float at[6];

@@ -78,10 +78,8 @@ void SpriteRenderer::draw(DrawContext& ctx) {
   const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
   SDL_SetTextureColorMod(tex.sdl, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(tex.sdl, mod.a);
-  if (upright)
-    SDL_RenderCopyF(ctx.sdl, tex.sdl, nullptr, &dst);
-  else
-    SDL_RenderCopyExF(ctx.sdl, tex.sdl, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
+  if (upright) SDL_RenderCopyF(ctx.sdl, tex.sdl, nullptr, &dst);
+  else SDL_RenderCopyExF(ctx.sdl, tex.sdl, nullptr, &dst, angle, nullptr, SDL_RendererFlip(flip));
 }
 
 }  // namespace eng

@@ -236,8 +236,8 @@ Texture TextureCache::get(const Resources& res, std::string_view path) {
 
 bool TextureCache::put(std::string_view path, const RgbaImage& img) {
   if (img.empty()) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.data()), img.width(),
-                                                      img.height(), 32, img.pitch(), SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.data()), img.width(), img.height(),
+                                                      32, img.pitch(), SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   Texture t = upload(s);
   SDL_FreeSurface(s);

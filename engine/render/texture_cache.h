@@ -60,7 +60,7 @@ class TextureCache {
 
  private:
   struct Variants {
-    std::vector<std::pair<Look, int>> asked;  // recent looks and how often each was asked for
+    std::vector<std::pair<Look, int>> asked;          // recent looks and how often each was asked for
     std::vector<std::pair<Look, SDL_Texture*>> made;  // oldest first
   };
   Texture upload(SDL_Surface* s);

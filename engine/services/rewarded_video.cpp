@@ -119,8 +119,8 @@ void LocalRewardedVideo::drawOverlay(DrawContext& ctx) {
   const float t = float(engine_.time().realtimeSinceStartup - startedAt_);
   fillRect(ctx, {l.video.x - 3, l.video.y - 3, l.video.w + 6, l.video.h + 6}, Color::rgba8(40, 44, 60));
   constexpr int kBands = 6;
-  const Color palette[kBands] = {Color::rgba8(255, 120, 90),  Color::rgba8(255, 196, 80), Color::rgba8(120, 210, 130),
-                                 Color::rgba8(80, 170, 240),  Color::rgba8(150, 120, 240), Color::rgba8(240, 110, 190)};
+  const Color palette[kBands] = {Color::rgba8(255, 120, 90), Color::rgba8(255, 196, 80),  Color::rgba8(120, 210, 130),
+                                 Color::rgba8(80, 170, 240), Color::rgba8(150, 120, 240), Color::rgba8(240, 110, 190)};
   const float bw = l.video.w / kBands;
   for (int i = 0; i < kBands; ++i) {
     const float k = 0.55f + 0.3f * std::sin(t * 2.1f + float(i) * 1.3f);
@@ -138,7 +138,8 @@ void LocalRewardedVideo::drawOverlay(DrawContext& ctx) {
   if (!drawImageFit(ctx, "ui/video_close", l.close)) {
     fillRect(ctx, l.close, Color::rgba8(40, 42, 52, 230));
     const float in = l.close.w * 0.3f;
-    const float x0 = l.close.x + in, y0 = l.close.y + in, x1 = l.close.x + l.close.w - in, y1 = l.close.y + l.close.h - in;
+    const float x0 = l.close.x + in, y0 = l.close.y + in, x1 = l.close.x + l.close.w - in,
+                y1 = l.close.y + l.close.h - in;
     SDL_SetRenderDrawColor(ctx.sdl, 240, 240, 245, 255);
     for (float d = -1.5f; d <= 1.5f; d += 0.5f) {
       SDL_RenderDrawLineF(ctx.sdl, x0 + d, y0, x1 + d, y1);

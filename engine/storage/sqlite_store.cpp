@@ -164,8 +164,8 @@ std::unique_ptr<KeyValueStore> SqliteStore::open(const std::string& path) {
   std::string moveErr;
   std::string movedTo = moveAside(path, moveErr);
   if (movedTo.empty()) {
-    return memoryFallback("save store " + path + " is unusable (" + fail.why +
-                          ") and cannot be moved aside (" + moveErr + ")");
+    return memoryFallback("save store " + path + " is unusable (" + fail.why + ") and cannot be moved aside (" +
+                          moveErr + ")");
   }
   Failure freshFail;
   auto store = tryOpen(path, freshFail);
@@ -279,8 +279,8 @@ bool SqliteStore::checkAndSetUp(Failure& fail) {
     out.reset(raw);
     return prc;
   };
-  if ((rc = prepare("INSERT OR REPLACE INTO kv(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)",
-                    upsert_)) != SQLITE_OK ||
+  if ((rc = prepare("INSERT OR REPLACE INTO kv(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)", upsert_)) !=
+          SQLITE_OK ||
       (rc = prepare("DELETE FROM kv WHERE key = ?1", delete_)) != SQLITE_OK ||
       (rc = prepare("DELETE FROM kv", deleteAll_)) != SQLITE_OK) {
     return failed(rc, errorOf(db, rc));

@@ -165,14 +165,11 @@ float MoveObject::easeInOutCirc(float start, float end, float value) {
   return d * 0.5f * (std::sqrt(1 - q * q) + 1) + start;
 }
 
-float MoveObject::linear(float start, float end, float value) {
-  return start + (end - start) * clamp01(value);
-}
+float MoveObject::linear(float start, float end, float value) { return start + (end - start) * clamp01(value); }
 
 float MoveObject::spring(float start, float end, float value) {
   const float c = clamp01(value);
-  const float k = (std::sin(c * kPi * (0.2f + 2.5f * c * c * c)) * std::pow(1 - c, 2.2f) + c) *
-                  (1 + 1.2f * (1 - c));
+  const float k = (std::sin(c * kPi * (0.2f + 2.5f * c * c * c)) * std::pow(1 - c, 2.2f) + c) * (1 + 1.2f * (1 - c));
   return start + (end - start) * k;
 }
 
@@ -318,8 +315,8 @@ eng::Task MoveObject::ValueTo(float from, float to, float time, FloatCallback on
   if (onComplete) onComplete();
 }
 
-eng::Task MoveObject::ValueTo(eng::Vec3 from, eng::Vec3 to, float time, VectorCallback onUpdate,
-                              EaseType easeType, CompleteCallback onComplete) {
+eng::Task MoveObject::ValueTo(eng::Vec3 from, eng::Vec3 to, float time, VectorCallback onUpdate, EaseType easeType,
+                              CompleteCallback onComplete) {
   const EasingFunction ease = GetEasingFunction(easeType);
   if (!ease) {
     eng::log::error(kInvalidEaseType);
@@ -331,8 +328,7 @@ eng::Task MoveObject::ValueTo(eng::Vec3 from, eng::Vec3 to, float time, VectorCa
     float progress = 0;
     // Unlike the float form, the curve is never evaluated at a progress of 1 or more.
     while (progress < 1) {
-      const eng::Vec3 current{ease(from.x, to.x, progress), ease(from.y, to.y, progress),
-                              ease(from.z, to.z, progress)};
+      const eng::Vec3 current{ease(from.x, to.x, progress), ease(from.y, to.y, progress), ease(from.z, to.z, progress)};
       onUpdate(current);
       runningTime += frameDelta();
       progress = runningTime / time;
@@ -353,8 +349,8 @@ void MoveObject::AsyncValueTo(float from, float to, float time, FloatCallback on
   host->startTask(ValueTo(from, to, time, std::move(onUpdate), easeType, std::move(onComplete)));
 }
 
-void MoveObject::AsyncValueTo(eng::Vec3 from, eng::Vec3 to, float time, VectorCallback onUpdate,
-                              EaseType easeType, CompleteCallback onComplete) {
+void MoveObject::AsyncValueTo(eng::Vec3 from, eng::Vec3 to, float time, VectorCallback onUpdate, EaseType easeType,
+                              CompleteCallback onComplete) {
   MoveObject* host = m_Instance.get();
   if (!host) {
     eng::log::error("MoveObject::AsyncValueTo() no MoveObject to run the tween on");
@@ -365,8 +361,7 @@ void MoveObject::AsyncValueTo(eng::Vec3 from, eng::Vec3 to, float time, VectorCa
 
 // ---- constant acceleration ----
 
-eng::Task MoveObject::AcceleratedMotion(eng::Vec3 from, eng::Vec3 v, eng::Vec3 a, float t,
-                                        VectorCallback onUpdate) {
+eng::Task MoveObject::AcceleratedMotion(eng::Vec3 from, eng::Vec3 v, eng::Vec3 a, float t, VectorCallback onUpdate) {
   if (!onUpdate) co_return;
   float elapsed = 0;
   while (elapsed < t) {
@@ -377,9 +372,7 @@ eng::Task MoveObject::AcceleratedMotion(eng::Vec3 from, eng::Vec3 v, eng::Vec3 a
   onUpdate(from + v * t + a * t * t / 2);
 }
 
-eng::Vec3 MoveObject::CalcAcceleration(eng::Vec3 s, eng::Vec3 v, float t) {
-  return s * 2 / (t * t) - v * 2 / t;
-}
+eng::Vec3 MoveObject::CalcAcceleration(eng::Vec3 s, eng::Vec3 v, float t) { return s * 2 / (t * t) - v * 2 / t; }
 
 eng::Vec3 MoveObject::CalcSpeed(eng::Vec3 s, eng::Vec3 a, float t) { return s / t - a * t / 2; }
 

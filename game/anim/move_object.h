@@ -114,8 +114,8 @@ class MoveObject : public eng::Component {
   static float easeInCirc(float start, float end, float value);
   static float easeOutCirc(float start, float end, float value);
   static float easeInOutCirc(float start, float end, float value);
-  static float linear(float start, float end, float value);   // progress clamped to [0, 1]
-  static float spring(float start, float end, float value);   // progress clamped to [0, 1]
+  static float linear(float start, float end, float value);  // progress clamped to [0, 1]
+  static float spring(float start, float end, float value);  // progress clamped to [0, 1]
   static float easeInBounce(float start, float end, float value);
   static float easeOutBounce(float start, float end, float value);
   static float easeInOutBounce(float start, float end, float value);

@@ -218,9 +218,7 @@ eng::Task MoveObjectControllerBase::ChannelAnime(std::vector<P> list, Channel ch
       co_return;
     }
     switch (taken.loopType) {
-      case LoopTypes::next:
-        index += direction;
-        break;
+      case LoopTypes::next: index += direction; break;
       case LoopTypes::Loop:
         flag(ch) = false;  // counts as finished from now on, though it keeps playing
         index = taken.loopPoint;
@@ -231,8 +229,7 @@ eng::Task MoveObjectControllerBase::ChannelAnime(std::vector<P> list, Channel ch
         break;
       case LoopTypes::Warp:
       case LoopTypes::End:
-      case LoopTypes::Init:
-        break;
+      case LoopTypes::Init: break;
     }
     if (index < 0) {
       index = 1;

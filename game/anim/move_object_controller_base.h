@@ -100,7 +100,8 @@ class MoveObjectControllerBase : public eng::Component {
 
  private:
   enum class Channel { Move, Scale, Rotation, Alpha };
-  template <class P> eng::Task ChannelAnime(std::vector<P> list, Channel ch);
+  template <class P>
+  eng::Task ChannelAnime(std::vector<P> list, Channel ch);
   bool& flag(Channel ch);
   eng::Task PlayStep(const MoveAnimeParameter& s) { return MoveAnime(s); }
   eng::Task PlayStep(const ScaleAnimeParameter& s) { return ScaleAnime(s); }

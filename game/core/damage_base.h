@@ -14,8 +14,8 @@ namespace game {
 
 class DamageBase : public MyObjectBase<DamageBase> {
  public:
-  eng::Vec3 _ObjectRotation{0, 0, 0};  // degrees per second about the object's own axes
-  eng::Vec2 _TextureScroll{0, 0};      // texture offset change per second
+  eng::Vec3 _ObjectRotation{0, 0, 0};   // degrees per second about the object's own axes
+  eng::Vec2 _TextureScroll{0, 0};       // texture offset change per second
   eng::Material* MyMaterial = nullptr;  // of the first mesh renderer on the object or below; owned by it
   eng::Ref<eng::Collider2D> RootCollider;
 

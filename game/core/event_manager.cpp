@@ -127,9 +127,8 @@ size_t EventManager::handlerCount(GameEvent type) const {
 eng::Task EventManager::_WaitForEvent(GameEvent type, std::function<bool(GameEventArgs*)> condition) {
   auto waiting = std::make_shared<bool>(true);
   static std::uintptr_t nextId = 1;
-  EventHandler h{waiting.get(), nextId++, [waiting, condition](GameEventArgs* e) {
-                   *waiting = !(condition ? condition(e) : true);
-                 }};
+  EventHandler h{waiting.get(), nextId++,
+                 [waiting, condition](GameEventArgs* e) { *waiting = !(condition ? condition(e) : true); }};
   // Unsubscribes however the task ends: normally, or killed with its owner while it waits.
   struct Subscription {
     GameEvent type;

@@ -11,10 +11,11 @@ namespace game {
 
 const char* gameEventName(GameEvent e) {
   static const char* names[kGameEventCount] = {
-      "GameInit",       "GameStart",     "PlayerControlStart", "Flick",          "ScreenTouchStart",
-      "ScreenTouching", "ScreenTouchRelease", "ScreenTouchEnd", "StartSetAnchor", "SettingAnchor",
-      "EndAnchor",      "GameOver",      "Damage",             "Damaged",        "WaitSettingAnchor",
-      "HitWallEnter",   "HitWallExit",   "SwingOneLoop"};
+      "GameInit",         "GameStart",      "PlayerControlStart", "Flick",
+      "ScreenTouchStart", "ScreenTouching", "ScreenTouchRelease", "ScreenTouchEnd",
+      "StartSetAnchor",   "SettingAnchor",  "EndAnchor",          "GameOver",
+      "Damage",           "Damaged",        "WaitSettingAnchor",  "HitWallEnter",
+      "HitWallExit",      "SwingOneLoop"};
   const int i = int(e);
   return i >= 0 && i < kGameEventCount ? names[i] : "?";
 }
@@ -62,11 +63,12 @@ void ObjectBaseCore::dispatch(const void* target, std::uintptr_t operation, Game
 
 // The subscription order of the eighteen handlers.
 static constexpr GameEvent kSetOrder[kGameEventCount] = {
-    GameEvent::GameInit,       GameEvent::GameStart,      GameEvent::PlayerControlStart, GameEvent::ScreenTouchStart,
-    GameEvent::ScreenTouching, GameEvent::ScreenTouchRelease, GameEvent::ScreenTouchEnd, GameEvent::GameOver,
-    GameEvent::StartSetAnchor, GameEvent::SettingAnchor,  GameEvent::EndAnchor,          GameEvent::Damage,
-    GameEvent::Damaged,        GameEvent::WaitSettingAnchor, GameEvent::Flick,           GameEvent::HitWallEnter,
-    GameEvent::HitWallExit,    GameEvent::SwingOneLoop};
+    GameEvent::GameInit,         GameEvent::GameStart,         GameEvent::PlayerControlStart,
+    GameEvent::ScreenTouchStart, GameEvent::ScreenTouching,    GameEvent::ScreenTouchRelease,
+    GameEvent::ScreenTouchEnd,   GameEvent::GameOver,          GameEvent::StartSetAnchor,
+    GameEvent::SettingAnchor,    GameEvent::EndAnchor,         GameEvent::Damage,
+    GameEvent::Damaged,          GameEvent::WaitSettingAnchor, GameEvent::Flick,
+    GameEvent::HitWallEnter,     GameEvent::HitWallExit,       GameEvent::SwingOneLoop};
 
 void ObjectBaseCore::EventSet() {
   for (GameEvent t : kSetOrder) EventManager::Subscribe(t, handlerFor(t));

@@ -24,26 +24,26 @@ class DamageBase;
 
 // The game events. Each comment names the main handlers (overrides of the handler of the same name).
 enum class GameEvent : std::int32_t {
-  GameInit = 0,             // no override
-  GameStart = 1,            // NomalGameManager (starts the game-start action), UserController (opens the input)
-  PlayerControlStart = 2,   // no override
-  Flick = 3,                // no override of OnFlick
-  ScreenTouchStart = 4,     // TestUserCharacter (turns it into StartSetAnchor), Rope
-  ScreenTouching = 5,       // TestUserCharacter (SettingAnchor while anchored)
-  ScreenTouchRelease = 6,   // TestUserCharacter (SettingAnchor while anchored), Rope
-  ScreenTouchEnd = 7,       // UserCharacter (releases the rope: EndAnchor)
-  StartSetAnchor = 8,       // TestUserCharacter, Rope, RopeHitObject, Bar, Life, StageObjectManager,
-                            // MapObjectManager, PlanetObject (forgets its per-anchor flags)
-  SettingAnchor = 9,        // TestUserCharacter (the swing tick), Rope, RopeHitObject
-  EndAnchor = 10,           // UserCharacter, Rope, Life
-  GameOver = 11,            // TestUserCharacter, NomalGameManager, UserController, PauseManager,
-                            // PenaltyController, StageObjectManager
-  Damage = 12,              // Life (decides whether the hit counts), RopeHitObject
-  Damaged = 13,             // UserCharacter (blinks), UserCamera, UserCamera2 (shake)
-  WaitSettingAnchor = 14,   // TestUserCharacter, Rope (nothing sends it)
-  HitWallEnter = 15,        // Rope
-  HitWallExit = 16,         // Rope
-  SwingOneLoop = 17,        // no override
+  GameInit = 0,            // no override
+  GameStart = 1,           // NomalGameManager (starts the game-start action), UserController (opens the input)
+  PlayerControlStart = 2,  // no override
+  Flick = 3,               // no override of OnFlick
+  ScreenTouchStart = 4,    // TestUserCharacter (turns it into StartSetAnchor), Rope
+  ScreenTouching = 5,      // TestUserCharacter (SettingAnchor while anchored)
+  ScreenTouchRelease = 6,  // TestUserCharacter (SettingAnchor while anchored), Rope
+  ScreenTouchEnd = 7,      // UserCharacter (releases the rope: EndAnchor)
+  StartSetAnchor = 8,      // TestUserCharacter, Rope, RopeHitObject, Bar, Life, StageObjectManager,
+                           // MapObjectManager, PlanetObject (forgets its per-anchor flags)
+  SettingAnchor = 9,       // TestUserCharacter (the swing tick), Rope, RopeHitObject
+  EndAnchor = 10,          // UserCharacter, Rope, Life
+  GameOver = 11,           // TestUserCharacter, NomalGameManager, UserController, PauseManager,
+                           // PenaltyController, StageObjectManager
+  Damage = 12,             // Life (decides whether the hit counts), RopeHitObject
+  Damaged = 13,            // UserCharacter (blinks), UserCamera, UserCamera2 (shake)
+  WaitSettingAnchor = 14,  // TestUserCharacter, Rope (nothing sends it)
+  HitWallEnter = 15,       // Rope
+  HitWallExit = 16,        // Rope
+  SwingOneLoop = 17,       // no override
 };
 constexpr int kGameEventCount = 18;
 const char* gameEventName(GameEvent e);
@@ -125,9 +125,7 @@ class ObjectBaseCore : public eng::Component {
 template <class T>
 class ObjectBase : public ObjectBaseCore {
  public:
-  std::shared_ptr<eng::Component> clone() const override {
-    return std::make_shared<T>(static_cast<const T&>(*this));
-  }
+  std::shared_ptr<eng::Component> clone() const override { return std::make_shared<T>(static_cast<const T&>(*this)); }
 };
 
 template <class T>

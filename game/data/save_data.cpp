@@ -57,10 +57,10 @@ bool parseStoredDate(const std::string& text, eng::DateTime& out) {
 // list. The file keeps its odd value until the game next writes that key.
 namespace {
 
-constexpr std::int64_t kScoreMax = kCounterMax;                // what the counters can show
-constexpr std::int64_t kTotalMax = 999'999'999'999'999LL;      // sums of many runs; far from overflow when added to
-constexpr int kCountMax = 9999;                                // days, stages reached, loops, ranks
-constexpr int kMapStageMax = int(setting::kMapStages);  // stages on the map
+constexpr std::int64_t kScoreMax = kCounterMax;            // what the counters can show
+constexpr std::int64_t kTotalMax = 999'999'999'999'999LL;  // sums of many runs; far from overflow when added to
+constexpr int kCountMax = 9999;                            // days, stages reached, loops, ranks
+constexpr int kMapStageMax = int(setting::kMapStages);     // stages on the map
 
 // Lives a saved state can hold: a life milestone tops them at the largest life count, a scene may start higher.
 int livesMax() { return std::max(Life::MAXCOUNT + Life::MAX_UP_COUNT, settings().InitLife()); }
@@ -129,7 +129,9 @@ std::int64_t SaveData::HighScore() const { return readInt64("HighScore", 30, 0, 
 void SaveData::HighScore(std::int64_t v) { writeInt64("HighScore", v); }
 std::int64_t SaveData::TotalScore() const { return readInt64("TotalScore", 0, 0, kTotalMax); }
 void SaveData::TotalScore(std::int64_t v) { writeInt64("TotalScore", v); }
-std::int64_t SaveData::ContinueGetCoinNum() const { return readInt64("ContinueGetCoinNum", 0, 0, settings().MaxCoin()); }
+std::int64_t SaveData::ContinueGetCoinNum() const {
+  return readInt64("ContinueGetCoinNum", 0, 0, settings().MaxCoin());
+}
 void SaveData::ContinueGetCoinNum(std::int64_t v) { writeInt64("ContinueGetCoinNum", v); }
 std::int64_t SaveData::ContinueHighScore() const { return readInt64("ContinueHighScore", 0, 0, kScoreMax); }
 void SaveData::ContinueHighScore(std::int64_t v) { writeInt64("ContinueHighScore", v); }
@@ -239,8 +241,7 @@ bool SaveData::IsAdsViewDateOver(AdsRewardType type) const {
       key = "LongTimeAdsViewDate";
       minutes = settings().LifeUpAdsViewIntervalTime();
       break;
-    default:
-      return false;
+    default: return false;
   }
   const eng::DateTime due = readDateTime(key).addSeconds(std::int64_t(minutes) * 60);
   return now() > due;
@@ -249,18 +250,13 @@ bool SaveData::IsAdsViewDateOver(AdsRewardType type) const {
 void SaveData::UpdateAdsViewDate(AdsRewardTimeType type) {
   const std::string t = now().toUsString();
   switch (type) {
-    case AdsRewardTimeType::SHORT:
-      ShortTimeAdsViewDate(t);
-      break;
-    case AdsRewardTimeType::LONG:
-      LongTimeAdsViewDate(t);
-      break;
+    case AdsRewardTimeType::SHORT: ShortTimeAdsViewDate(t); break;
+    case AdsRewardTimeType::LONG: LongTimeAdsViewDate(t); break;
     case AdsRewardTimeType::BOTH:
       ShortTimeAdsViewDate(t);
       LongTimeAdsViewDate(t);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -151,9 +151,9 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   // ContinueStep values of the restart: a run saved for a relaunch, and its restart accepted.
   static constexpr int kStepSaved = 2;
   static constexpr int kStepRestartChosen = 3;
-  static constexpr int kStepLast = 4;         // the run started by a touch
-  static constexpr int kVisitBits = 1 | 2;    // the result and title bits of ResultVisitState
-  static constexpr int kPlanetLevelMax = 4;   // the total-clear planet's highest level
+  static constexpr int kStepLast = 4;        // the run started by a touch
+  static constexpr int kVisitBits = 1 | 2;   // the result and title bits of ResultVisitState
+  static constexpr int kPlanetLevelMax = 4;  // the total-clear planet's highest level
 
   void SaveInterruptedRun();
 

@@ -18,7 +18,7 @@ class GameActionBase : public MySingletonObjectBase<T> {
   // runs its own phases.
   using Routine = eng::Task (GameActionBase::*)(std::function<void()>);
 
-  eng::Ref<MenuController> InitMenu;  // the title's start menu node
+  eng::Ref<MenuController> InitMenu;     // the title's start menu node
   eng::Ref<eng::GameObject> ResultMenu;  // template of the result screen
   static inline bool mGameInit = true;   // true until the first game start of the program run
 

@@ -27,7 +27,7 @@ class Ads : public MySingletonObjectBase<Ads> {
   static constexpr int AdsViewStateResult = 1;
   static constexpr int AdsViewStateTitle = 2;
   static constexpr const char* kPlacement = "rewardedVideo";
-  static constexpr int kMaxChecks = 60;        // readiness questions answered "no" before giving up
+  static constexpr int kMaxChecks = 60;          // readiness questions answered "no" before giving up
   static constexpr double kCheckInterval = 0.5;  // seconds between them
 
   eng::Ref<eng::GameObject> mRewardObject;

@@ -25,9 +25,9 @@ class ListenerBase;
 class ButtonController : public eng::Component {
  public:
   ENG_CLONEABLE(ButtonController)
-  eng::Ref<eng::SpriteRenderer> MainSprite;    // normal look: the own sprite renderer, set at the first frame
-  eng::Ref<eng::SpriteRenderer> ChangeTexture; // pressed look, hidden at the first frame
-  bool PushedNotDisp = false;                  // hide the button once pressed
+  eng::Ref<eng::SpriteRenderer> MainSprite;     // normal look: the own sprite renderer, set at the first frame
+  eng::Ref<eng::SpriteRenderer> ChangeTexture;  // pressed look, hidden at the first frame
+  bool PushedNotDisp = false;                   // hide the button once pressed
   bool OneShot = false;
   bool DidOneShot = false;
   std::vector<eng::Ref<eng::GameObject>> StartObjectList;  // activated, in order, by a reaction

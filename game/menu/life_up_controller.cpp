@@ -9,8 +9,8 @@
 #include "game/data/save_data.h"
 #include "game/life/ads.h"
 #include "game/life/life.h"
-#include "game/menu/life_up_buy_button.h"
 #include "game/menu/button_controller.h"
+#include "game/menu/life_up_buy_button.h"
 #include "game/score/coin_counter.h"
 
 namespace game {
@@ -88,8 +88,9 @@ void LimitUpNumber::Init() {
   mRedNumberList.clear();
   mWhiteNumberList.clear();
   for (int p = 0; p < 7; ++p) {
-    eng::GameObject* parent =
-        size_t(kParent[p]) < mNumberObjectList.size() ? mNumberObjectList[size_t(kParent[p])].get() : nullptr;
+    eng::GameObject* parent = size_t(kParent[p]) < mNumberObjectList.size()
+                                  ? mNumberObjectList[size_t(kParent[p])].get()
+                                  : nullptr;
     const std::string d = kDigit[p];
     mRedNumberList.emplace_back(parent ? parent->find(d + "_red") : nullptr);
     mWhiteNumberList.emplace_back(parent ? parent->find(d + "_white") : nullptr);

@@ -9,8 +9,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
-#include "game/menu/fade.h"
 #include "game/menu/enter_animations.h"
+#include "game/menu/fade.h"
 #include "game/menu/menu_controller.h"
 #include "game/sound/sound_manager.h"
 
@@ -32,7 +32,9 @@ bool isWarpStage(int idx) {
 }
 
 // The slot of a stage on its row: 1 .. 18 in either mode.
-int slotOf(int stage_id) { return stage_id > MapController::kRowStages ? stage_id - MapController::kRowStages : stage_id; }
+int slotOf(int stage_id) {
+  return stage_id > MapController::kRowStages ? stage_id - MapController::kRowStages : stage_id;
+}
 
 eng::SphereCollider* firstSphere(eng::GameObject& o) { return o.getComponentInChildren<eng::SphereCollider>(true); }
 
@@ -296,8 +298,7 @@ void MapController::Reset(bool is_normal) {
 
 void MapController::ClickUpdate(eng::GameObject* clicked) {
   const bool is_normal = clicked && clicked->name() == "Normal_Button_OFF";
-  if (SaveData* save = SaveData::InstanceOrNull())
-    save->MapViewStageId(std::min(save->ClearStageId(), kStageCount));
+  if (SaveData* save = SaveData::InstanceOrNull()) save->MapViewStageId(std::min(save->ClearStageId(), kStageCount));
   Reset(is_normal);
 }
 

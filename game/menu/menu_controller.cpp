@@ -11,8 +11,8 @@
 #include "game/data/save_data.h"
 #include "game/life/ads.h"
 #include "game/life/life.h"
-#include "game/menu/life_up_controller.h"
 #include "game/menu/fade.h"
+#include "game/menu/life_up_controller.h"
 #include "game/menu/map_controller.h"
 #include "game/menu/menu_game_start_move_object_controller.h"
 #include "game/menu/menu_move_object_controller.h"
@@ -272,8 +272,8 @@ eng::Task MenuController::SelectAnime(bool restart) {
   if (restart)
     for (auto& s : starts)
       if (s) s->MoveMain();
-  std::vector<eng::Ref<MenuFinishMoveObjectController>> finishes =
-      collect<MenuFinishMoveObjectController>(current.get());
+  std::vector<eng::Ref<MenuFinishMoveObjectController>> finishes = collect<MenuFinishMoveObjectController>(
+      current.get());
   if (finishes.empty()) {
     hide();  // this object is inside: the task ends here
     co_return;
@@ -300,8 +300,8 @@ eng::Task MenuController::SelectReturnAnime(eng::Ref<MenuController> menu) {
     for (auto& s : starts)
       if (s) s->MoveMain();
   }
-  std::vector<eng::Ref<MenuFinishMoveObjectController>> finishes =
-      collect<MenuFinishMoveObjectController>(current.get());
+  std::vector<eng::Ref<MenuFinishMoveObjectController>> finishes = collect<MenuFinishMoveObjectController>(
+      current.get());
   if (finishes.empty()) {
     if (current) current->setActive(false);
   } else {
@@ -321,8 +321,8 @@ void MenuController::FinishTitle() {
 
 eng::Task MenuController::Finish() {
   eng::Ref<eng::GameObject> panel = gameObject().parent();
-  std::vector<eng::Ref<MenuGameStartMoveObjectController>> leaving =
-      collect<MenuGameStartMoveObjectController>(panel.get());
+  std::vector<eng::Ref<MenuGameStartMoveObjectController>> leaving = collect<MenuGameStartMoveObjectController>(
+      panel.get());
   for (auto& l : leaving)
     if (l) l->MoveMain();
   if (!leaving.empty()) {

@@ -140,8 +140,7 @@ void ItemCount::remapRefs(const eng::CloneMap& map) { fixAll(map, mItemNumberArr
 
 // ---- the screen --------------------------------------------------------------------------------------------
 
-int TotalClearController::PlanetLevel(std::int64_t total_score, const std::vector<int>& thresholds,
-                                      int planet_count) {
+int TotalClearController::PlanetLevel(std::int64_t total_score, const std::vector<int>& thresholds, int planet_count) {
   int idx = 0;
   for (int t : thresholds) {
     if (total_score < t) break;
@@ -194,8 +193,7 @@ void TotalClearController::InitPlanet() {
   for (auto& t : mTalkCharList) setActive(t, false);
 
   if (save && save->IsChangePlanet()) {
-    static const char* const kTalk[] = {"Switch_talk_1to2", "Switch_talk_2to3", "Switch_talk_3to4",
-                                        "Switch_talk_4to5"};
+    static const char* const kTalk[] = {"Switch_talk_1to2", "Switch_talk_2to3", "Switch_talk_3to4", "Switch_talk_4to5"};
     if (idx >= 1 && size_t(idx) <= mLevelChangeAnimationList.size())
       if (eng::GameObject* anim = mLevelChangeAnimationList[size_t(idx - 1)].get()) {
         anim->setActive(true);

@@ -70,7 +70,7 @@ class TotalClearController : public eng::Component {
   float mPlanetMinScale = 0.6f;
   float mPlanetMaxScale = 1.f;
   std::vector<eng::Ref<eng::GameObject>> mLevelChangeAnimationList;  // entry k: level k to k + 1
-  std::vector<eng::Ref<eng::GameObject>> mStartTextList;            // one per LifeLimit value
+  std::vector<eng::Ref<eng::GameObject>> mStartTextList;             // one per LifeLimit value
   SoundManager::SE mPlanetChangeSE = SoundManager::SE::DECISION01;
   float mSeDelayTime = 0;
   std::vector<eng::Ref<eng::GameObject>> mTalkCharList;  // entry 0 talks on the static screen

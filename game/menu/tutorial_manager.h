@@ -14,11 +14,11 @@ namespace game {
 class TutorialManager : public MySingletonObjectBase<TutorialManager> {
  public:
   struct TouchObject {
-    eng::Vec3 TouchPos{0, 0, 0};            // offset from the planet; absolute when the planet is gone
+    eng::Vec3 TouchPos{0, 0, 0};  // offset from the planet; absolute when the planet is gone
     eng::Ref<eng::GameObject> PlanetObject;
   };
   struct TutorialParameter {
-    int ClearCount = 0;                   // star count at which the hint shows; strictly increasing
+    int ClearCount = 0;                    // star count at which the hint shows; strictly increasing
     eng::Ref<eng::GameObject> DispObject;  // the hint panel; may be none
   };
 

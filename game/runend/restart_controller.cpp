@@ -72,9 +72,9 @@ void OpenRestartPromptAtTitleStartUp(eng::Engine& e) {
   }
   // The title-menu buttons, by their names in the menu, unless the scene handed them over.
   const std::pair<eng::Ref<eng::GameObject>*, const char*> buttons[] = {{&rc->mLifeUpButton, "Lifeup_Button"},
-                                                                         {&rc->mMapButton, "Map_Button"},
-                                                                         {&rc->mRecordButton, "Total_Button"},
-                                                                         {&rc->mOptionButton, "Option_Button"}};
+                                                                        {&rc->mMapButton, "Map_Button"},
+                                                                        {&rc->mRecordButton, "Total_Button"},
+                                                                        {&rc->mOptionButton, "Option_Button"}};
   for (auto [ref, name] : buttons)
     if (!ref->get()) *ref = e.find(name);
   if (saved) {

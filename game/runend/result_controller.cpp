@@ -59,8 +59,10 @@ void ResultController::Init() {
     }
   }
 
-  if (auto* c = gameObject().getComponentInChildren<ResultScoreCounter>(true)) c->Set(save->ResultTmpScore(), kCounterMax);
-  if (auto* c = gameObject().getComponentInChildren<ResultHighScoreCounter>(true)) c->Set(save->HighScore(), kCounterMax);
+  if (auto* c = gameObject().getComponentInChildren<ResultScoreCounter>(true))
+    c->Set(save->ResultTmpScore(), kCounterMax);
+  if (auto* c = gameObject().getComponentInChildren<ResultHighScoreCounter>(true))
+    c->Set(save->HighScore(), kCounterMax);
 
   if (ResultGiftDay* d = mLoginDayNumber.get()) d->Init();
   if (ResultGiftButton* g = mGiftButton.get()) g->Init();

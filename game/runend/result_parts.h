@@ -86,8 +86,8 @@ class ResultRewardPlate : public eng::Component {
 class ResultStageRecord : public eng::Component {
  public:
   ENG_CLONEABLE(ResultStageRecord)
-  static constexpr float kHalfDigitStep = 0.333f;  // world units the record moves left per extra digit
-  std::vector<std::string> SpriteList;             // digit sprites 0 to 9
+  static constexpr float kHalfDigitStep = 0.333f;     // world units the record moves left per extra digit
+  std::vector<std::string> SpriteList;                // digit sprites 0 to 9
   std::vector<eng::Ref<eng::GameObject>> NumberList;  // up to four digit objects, left to right
   void Init();
   void remapRefs(const eng::CloneMap& m) override {

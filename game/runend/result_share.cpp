@@ -78,8 +78,8 @@ eng::Task ResultShareButton::Share() {
   const Gamesetting* gs = Gamesetting::Instance();
   const SaveData* save = SaveData::Instance();
   // The desktop stands in for a phone and shares as one does (the iPhone's text and link).
-  const std::string link =
-      gs ? (kind == eng::PlatformKind::Android ? gs->AndroidApplyURL() : gs->iPhoneApplyURL()) : std::string();
+  const std::string link = gs ? (kind == eng::PlatformKind::Android ? gs->AndroidApplyURL() : gs->iPhoneApplyURL())
+                              : std::string();
   const std::string image = ShareImagePath(e);
   const std::string text = ShareText(save ? save->ResultTmpScore() : 0, save ? save->ClearStageCount() : 0, kind);
   // The image is written a frame after the capture, 1.5 s into the result screen.

@@ -15,7 +15,7 @@
 namespace eng {
 class Engine;
 enum class PlatformKind;
-}
+}  // namespace eng
 
 namespace game {
 

@@ -10,7 +10,7 @@ namespace game {
 
 class ComboNumber : public MyObjectBase<ComboNumber> {
  public:
-  NumberRow NumberSprite;       // star amount, most significant first, ones last
+  NumberRow NumberSprite;  // star amount, most significant first, ones last
   eng::Ref<eng::SpriteRenderer> PlusSprite;
   NumberRow ComboNumberSprite;  // combo length, ones first
   eng::Ref<eng::SpriteRenderer> ComboSprite;

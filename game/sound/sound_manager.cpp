@@ -18,15 +18,13 @@ constexpr std::array<const char*, SoundManager::kBGMCount> kBGMFiles = {
 };
 
 constexpr std::array<const char*, SoundManager::kSECount> kSEFiles = {
-    "jgl001_op01",      "se003_touch01",    "jgl002_start",    "se004_swing01",   "se005_collision01",
-    "se007_item01",     "se010_clear",      "se011_lockon",    "se009_fall01",    "se001_decision01",
-    "se002_cancel01",   "se011_buy",        "se006_damage01",  "se008_meteo",     "jgl003_record",
-    "se010_combo01",    "se010_combo02",    "se010_combo03",   "se010_combo04",   "se012_ads",
-    "se013_reward",     "se017_bonus",      "se014_gold",      "se016_clear100",  "se015_hiscore",
-    "se018_switch",     "se_tmp01",         "se_tmp02",        "se_tmp03",        "se_tmp04",
-    "se_tmp05",         "se_tmp06",         "se_tmp07",        "se_tmp08",        "se_tmp09",
-    "se_tmp10",         "se019_limitup",    "se020_starpiece", "se021_pause",     "se022_pause_off",
-    "se023_shutter",
+    "jgl001_op01",    "se003_touch01",   "jgl002_start",  "se004_swing01",    "se005_collision01", "se007_item01",
+    "se010_clear",    "se011_lockon",    "se009_fall01",  "se001_decision01", "se002_cancel01",    "se011_buy",
+    "se006_damage01", "se008_meteo",     "jgl003_record", "se010_combo01",    "se010_combo02",     "se010_combo03",
+    "se010_combo04",  "se012_ads",       "se013_reward",  "se017_bonus",      "se014_gold",        "se016_clear100",
+    "se015_hiscore",  "se018_switch",    "se_tmp01",      "se_tmp02",         "se_tmp03",          "se_tmp04",
+    "se_tmp05",       "se_tmp06",        "se_tmp07",      "se_tmp08",         "se_tmp09",          "se_tmp10",
+    "se019_limitup",  "se020_starpiece", "se021_pause",   "se022_pause_off",  "se023_shutter",
 };
 
 float switchVolume(float saved) { return saved != 0 ? 1.f : 0.f; }

@@ -32,7 +32,7 @@ class BGController : public MySingletonObjectBase<BGController> {
   bool mIsStartBGMove = false;
   eng::Ref<eng::GameObject> mStarObjectPrefab;     // "prefab/common/ClearStar"
   eng::Ref<eng::GameObject> mRainbowObjectPrefab;  // "prefab/common/Rainbow"
-  MenuStack BeforeMenuObject;  // lent to the menu navigation (game/core/menu_stack.h)
+  MenuStack BeforeMenuObject;                      // lent to the menu navigation (game/core/menu_stack.h)
 
   // Switches to the background set named folderId (a child of the "MapBGRoot" object).
   void ChangeBG(const std::string& folderId);

@@ -7,8 +7,8 @@ namespace game {
 class BonusPlanetObject : public PlanetObject {
  public:
   ENG_CLONEABLE(BonusPlanetObject)
-  int mCoinCountNum = 0;           // 0 or less: Gamesetting.CoinPlanetGetCoinNum
-  int mPopStarChipPercent = 100;   // 0 or less: Gamesetting.StarPiecePlanetPercent
+  int mCoinCountNum = 0;          // 0 or less: Gamesetting.CoinPlanetGetCoinNum
+  int mPopStarChipPercent = 100;  // 0 or less: Gamesetting.StarPiecePlanetPercent
 
   void Clear(std::int64_t starBonus) override;
 };

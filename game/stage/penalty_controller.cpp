@@ -38,11 +38,12 @@ void PenaltyController::update() {
   if (!(tut && tut->IsTutorialStage)) {
     mStopCharacterPenaltyTimeCount -= dt;
     if (mStopCharacterPenaltyTimeCount <= 0) {
-      mStopCharacterPenaltyTimeCount =
-          e.random().range(mStopCharacterparam.MeteorTimeMin, mStopCharacterparam.MeteorTimeMax);
+      mStopCharacterPenaltyTimeCount = e.random().range(mStopCharacterparam.MeteorTimeMin,
+                                                        mStopCharacterparam.MeteorTimeMax);
       if (eng::GameObject* tmpl = mMeteorObjectPrefab.get()) {
         eng::GameObject* m = e.instantiate(*tmpl, maproot.get());
-        if (auto* meteor = m->getComponentInChildren<MeteorObject>(true)) meteor->Initialize(mStopCharacterparam, mOffsetPosZ);
+        if (auto* meteor = m->getComponentInChildren<MeteorObject>(true))
+          meteor->Initialize(mStopCharacterparam, mOffsetPosZ);
       }
     }
   }

@@ -8,8 +8,8 @@ namespace game {
 class PenaltyController : public MySingletonObjectBase<PenaltyController> {
  public:
   StageObjectManager::StargeParameter mStopCharacterparam;  // meteor timing, speed and size
-  float mStopCharacterPenaltyTime = 0;     // standstill before the first penalty meteor
-  float mStopCharacterDispUpArrowTime = 0;  // standstill before the arrow shows
+  float mStopCharacterPenaltyTime = 0;                      // standstill before the first penalty meteor
+  float mStopCharacterDispUpArrowTime = 0;                  // standstill before the arrow shows
   eng::Ref<eng::GameObject> mUpArrow;
   float mOffsetPosZ = 0;
   float mStopCharacterPenaltyTimeCount = 0;

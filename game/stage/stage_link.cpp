@@ -15,9 +15,7 @@ bool AnyPlanetChangesRainbowThisLoop(eng::Engine& e) {
   return root->anyComponentInChildren<PlanetObject>([](const PlanetObject& p) { return p.IsChangeRainbowThisLoop; });
 }
 
-DamageBase* DamageBaseOn(eng::GameObject* o) {
-  return o ? o->getComponent<DamageBase>() : nullptr;
-}
+DamageBase* DamageBaseOn(eng::GameObject* o) { return o ? o->getComponent<DamageBase>() : nullptr; }
 
 DamageBase* DamageBaseOf(eng::GameObject* contacted) {
   if (!contacted) return nullptr;
@@ -25,9 +23,7 @@ DamageBase* DamageBaseOf(eng::GameObject* contacted) {
   return DamageBaseOn(contacted);
 }
 
-std::string DamageObjectName(DamageBase* d) {
-  return d ? d->gameObject().name() : std::string();
-}
+std::string DamageObjectName(DamageBase* d) { return d ? d->gameObject().name() : std::string(); }
 
 bool PlanetClearPosY(eng::GameObject* o, float& clearPosY) {
   PlanetObject* p = o ? o->getComponentInChildren<PlanetObject>() : nullptr;

@@ -87,7 +87,7 @@ void StageObjectManager::onCreate() {
   mFirstStageObject = nullptr;
   mStageTitle = nullptr;
   mUserCharacter = nullptr;
-  mTitleStageName = {"1a", "2a", "3a", "4a", "m1a", "5a", "6a", "7a", "8a",
+  mTitleStageName = {"1a", "2a",  "3a",  "4a",  "m1a", "5a",  "6a",  "7a",  "8a",
                      "9a", "c1a", "10a", "11a", "12a", "13a", "14a", "m2a", "15a"};
 }
 
@@ -127,7 +127,8 @@ void StageObjectManager::StartSetAnchor(GameEventArgs*) { mMeteorStart = true; }
 
 void StageObjectManager::GameOver(GameEventArgs*) {
   mMeteorStart = false;
-  if (UserCharacter* u = UserCharacter::InstanceOrNull()) mUserCharacter = u->gameObject().getComponent<TestUserCharacter>();
+  if (UserCharacter* u = UserCharacter::InstanceOrNull())
+    mUserCharacter = u->gameObject().getComponent<TestUserCharacter>();
   if (eng::GameObject* t = mStageTitle.get()) engine().destroy(t);
   mStageTitle = nullptr;
 }
@@ -216,8 +217,8 @@ void StageObjectManager::NextArea() {
     }
     if (mLoopCount >= 2) ShuffleStageList();
   }
-  const std::array<int, STAGE_NUM>& list =
-      mLoopCount == 0 ? mNomalStageList : (mLoopCount == 1 ? mHardStageList : mShuffleStageList);
+  const std::array<int, STAGE_NUM>& list = mLoopCount == 0 ? mNomalStageList
+                                                           : (mLoopCount == 1 ? mHardStageList : mShuffleStageList);
   mStageListNum = list[size_t(mStageIndex)];
   if (mStageListNum >= 0 && mStageListNum < int(mStargeParamList.size()))
     mDrawStageId = GetStageIdFromName(mStargeParamList[size_t(mStageListNum)].BGName) + 1;

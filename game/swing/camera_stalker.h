@@ -15,13 +15,13 @@ class CameraStalker : public eng::Component {
  public:
   ENG_CLONEABLE(CameraStalker)
 
-  eng::Vec2 AddMoveSpeed{0, 0};            // texture units per second
-  eng::Ref<eng::GameObject> RootObject;    // its active state switches the scrolling mode
-  eng::Ref<eng::Camera> camera;            // may be empty
-  eng::Vec3 OriginalPos{0, 0, 0};          // own position at the first frame: the offset kept from the camera
-  eng::Vec2 OriginalOffset{0, 0};          // the material's texture offset at the first frame
-  eng::Material* MyMaterial = nullptr;     // of the first mesh renderer on the object or its children
-  bool OnUpdate = false;                   // RootObject was seen active since the last reset
+  eng::Vec2 AddMoveSpeed{0, 0};          // texture units per second
+  eng::Ref<eng::GameObject> RootObject;  // its active state switches the scrolling mode
+  eng::Ref<eng::Camera> camera;          // may be empty
+  eng::Vec3 OriginalPos{0, 0, 0};        // own position at the first frame: the offset kept from the camera
+  eng::Vec2 OriginalOffset{0, 0};        // the material's texture offset at the first frame
+  eng::Material* MyMaterial = nullptr;   // of the first mesh renderer on the object or its children
+  bool OnUpdate = false;                 // RootObject was seen active since the last reset
 
   void onStart() override;
   void update() override;

@@ -286,7 +286,8 @@ void TestUserCharacter::onContactBegin(const eng::Collision2D& c) {
     const bool meteor = nameHasMeteorOrFire(other->name());
     if (SoundManager* s = SoundManager::InstanceOrNull())
       s->PlaySE(meteor ? SoundManager::SE::METEOR_HIT : SoundManager::SE::OBJECT_HIT);
-    if (eng::GameObject* fx = engine().resources().loadTemplate(meteor ? "Effect/Damage_Effect" : "Effect/Hit_Effect")) {
+    if (eng::GameObject* fx = engine().resources().loadTemplate(meteor ? "Effect/Damage_Effect"
+                                                                       : "Effect/Hit_Effect")) {
       const eng::Vec2 at = c.hasPoint ? c.point : eng::Vec2{Position().x, Position().y};
       engine().instantiate(*fx, eng::Vec3{at.x, at.y, 0});
     }

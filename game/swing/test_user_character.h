@@ -30,7 +30,7 @@ class TestUserCharacter : public UserCharacter {
   std::shared_ptr<DamageEventArgs> mDamageEventArg;
   float mBeforeDegree = 0;  // direction of motion at the previous swing tick (radians)
 
-  float mTouchingTime = 0;                   // counts down while the finger is held; then the rope shrinks
+  float mTouchingTime = 0;                    // counts down while the finger is held; then the rope shrinks
   eng::Ref<eng::GameObject> mModelTransform;  // child "chara01_mot", turned to face left or right
   float SwingTime = 0;                        // countdown to the next one-loop check
   float SwingOneLoopTime = 0;                 // estimated duration of one loop around the current anchor

@@ -26,7 +26,7 @@ class UserCharacter : public MySingletonObjectBase<UserCharacter> {
   eng::Ref<eng::Animator> mAnimator;              // the model's animator
   float mStartCalcPI = 0;                         // rotation offset of the swing (radians)
   std::shared_ptr<DamageEventArgs> mDamageEventArg;
-  float mBeforeDegree = 0;                        // direction of motion at the previous swing tick (radians)
+  float mBeforeDegree = 0;  // direction of motion at the previous swing tick (radians)
 
   bool IsStop = false;     // no finger on the screen during a run
   bool isUpSwing = false;  // rose relative to the anchor at the last swing tick

@@ -13,9 +13,10 @@ std::optional<app::Options> parse(std::vector<std::string> args, std::string* er
 }
 
 TEST(Options, EveryFlagLandsInItsField) {
-  auto o = parse({"--headless", "--frames", "120", "--seed", "42", "--save-dir", "/tmp/s", "--input", "in.txt",
-                  "--record", "rec.txt", "--trace", "t.jsonl", "--report", "--log", "--autoplay", "--platform", "ios",
-                  "--screenshot", "10:/tmp/a.png", "--screenshot", "5:b.png", "--now", "2024-02-29 23:59:58"});
+  auto o = parse({"--headless",   "--frames",      "120",          "--seed",     "42",         "--save-dir",
+                  "/tmp/s",       "--input",       "in.txt",       "--record",   "rec.txt",    "--trace",
+                  "t.jsonl",      "--report",      "--log",        "--autoplay", "--platform", "ios",
+                  "--screenshot", "10:/tmp/a.png", "--screenshot", "5:b.png",    "--now",      "2024-02-29 23:59:58"});
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->headless && o->report && o->log && o->autoplay && o->seedGiven);
   EXPECT_EQ(o->frames, 120);
@@ -46,16 +47,25 @@ TEST(Options, MistakesAreOneLineNamingTheFlag) {
     const char* mentions;
   };
   const Case cases[] = {
-      {{"--frames", "abc"}, "--frames"},       {{"--frames", "0"}, "--frames"},
-      {{"--frames", "-5"}, "--frames"},        {{"--frames"}, "--frames"},
-      {{"--seed", "-1"}, "--seed"},            {{"--seed", "1x"}, "--seed"},
-      {{"--screenshot", "12"}, "--screenshot"}, {{"--screenshot", "0:a.png"}, "--screenshot"},
-      {{"--screenshot", "3:"}, "--screenshot"}, {{"--platform", "web"}, "--platform"},
-      {{"--bogus"}, "--bogus"},                {{"--headless"}, "--headless"},
+      {{"--frames", "abc"}, "--frames"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "-5"}, "--frames"},
+      {{"--frames"}, "--frames"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "1x"}, "--seed"},
+      {{"--screenshot", "12"}, "--screenshot"},
+      {{"--screenshot", "0:a.png"}, "--screenshot"},
+      {{"--screenshot", "3:"}, "--screenshot"},
+      {{"--platform", "web"}, "--platform"},
+      {{"--bogus"}, "--bogus"},
+      {{"--headless"}, "--headless"},
       {{"--save-dir", "--report"}, "--save-dir"},
-      {{"--now", "2026-02-30 10:00:00"}, "--now"}, {{"--now", "2026-6-1 10:00:00"}, "--now"},
-      {{"--now", "2026-06-01 24:00:00"}, "--now"}, {{"--now", "2026-06-01"}, "--now"},
-      {{"--now", "2026-06-01 +1:00:00"}, "--now"}, {{"--now"}, "--now"},
+      {{"--now", "2026-02-30 10:00:00"}, "--now"},
+      {{"--now", "2026-6-1 10:00:00"}, "--now"},
+      {{"--now", "2026-06-01 24:00:00"}, "--now"},
+      {{"--now", "2026-06-01"}, "--now"},
+      {{"--now", "2026-06-01 +1:00:00"}, "--now"},
+      {{"--now"}, "--now"},
   };
   for (const Case& c : cases) {
     std::string err;

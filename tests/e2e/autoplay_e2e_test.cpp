@@ -39,8 +39,8 @@ TEST(Autoplay, ThreeMinutesOfPlayMakeCombosAndTheReportSaysHowFarTheRunGot) {
   EXPECT_EQ(game["mode"], "normal");
   EXPECT_GE(play["combos"].get<int>(), 3) << "clusters make combos";
   EXPECT_GE(play["bestCombo"].get<int>(), 2);
-  EXPECT_EQ(play["combos"].get<int>(), play["combos2"].get<int>() + play["combos3"].get<int>() +
-                                           play["combos4plus"].get<int>());
+  EXPECT_EQ(play["combos"].get<int>(),
+            play["combos2"].get<int>() + play["combos3"].get<int>() + play["combos4plus"].get<int>());
   EXPECT_GT(play["clears"].get<long long>(), play["comboClears"].get<long long>());
   EXPECT_GE(play["comboClears"].get<long long>(), play["combos"].get<long long>());
   // Every life lost is booked under one cause; the trace counts the same hits.

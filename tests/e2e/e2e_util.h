@@ -67,8 +67,8 @@ inline std::string pointerScript(const std::vector<Press>& presses) {
 struct Run {
   int exitCode = -1;
   std::string out;
-  nlohmann::json report;                // empty when the output was not JSON
-  std::vector<nlohmann::json> trace;    // one entry per line of the trace file
+  nlohmann::json report;              // empty when the output was not JSON
+  std::vector<nlohmann::json> trace;  // one entry per line of the trace file
   std::string traceText;
 
   // Frame of the first trace entry with this event, -1 when none.
@@ -98,8 +98,8 @@ inline std::string quote(const std::string& s) {
 inline Run runGame(const SaveDir& dir, int frames, const std::string& script = {},
                    const std::vector<std::string>& extra = {}, const std::string& tag = "run") {
   dir.prepareFirstRun();
-  std::string cmd = quote(RS_GAME_EXE) + " --headless --report --frames " + std::to_string(frames) +
-                    " --save-dir " + quote(dir.path().string()) + " --trace " + quote(dir.file(tag + ".trace"));
+  std::string cmd = quote(RS_GAME_EXE) + " --headless --report --frames " + std::to_string(frames) + " --save-dir " +
+                    quote(dir.path().string()) + " --trace " + quote(dir.file(tag + ".trace"));
   if (!script.empty()) {
     std::ofstream(dir.file(tag + ".input")) << script;
     cmd += " --input " + quote(dir.file(tag + ".input"));

@@ -43,7 +43,7 @@ TEST(TitleMenus, EachButtonOpensItsPanelAndItsBackButtonReturnsToTheTitle) {
     const char* button;
     const char* back;
   } rows[] = {
-      {"Lifeup_Button", "LifeUpBackButton"}, {"Map_Button", "Start_Button"},
+      {"Lifeup_Button", "LifeUpBackButton"},    {"Map_Button", "Start_Button"},
       {"Total_Button", "TotalClearBackButton"}, {"Hints_Button", "Hints_Close_Button"},
       {"Option_Button", "Close_Button"},
   };
@@ -58,7 +58,8 @@ TEST(TitleMenus, EachButtonOpensItsPanelAndItsBackButtonReturnsToTheTitle) {
     EXPECT_FALSE(target(opened.report, r.button).found) << r.button << ": the title has gone";
     EXPECT_EQ(opened.report["game"]["StartPlayGameStatus"], "Menu") << r.button;
 
-    const std::string both = e2e::pointerScript({{kOpenAt, kOpenAt + 1, b.x, b.y}, {kBackAt, kBackAt + 1, back.x, back.y}});
+    const std::string both = e2e::pointerScript(
+        {{kOpenAt, kOpenAt + 1, b.x, b.y}, {kBackAt, kBackAt + 1, back.x, back.y}});
     const auto closed = runGame(dir, kBackAt + 60, both, {}, std::string(r.button) + "_close");
     ASSERT_EQ(closed.exitCode, 0) << closed.out;
     EXPECT_FALSE(target(closed.report, r.back).found) << r.button << ": the panel has gone";
@@ -103,9 +104,9 @@ TEST(TitleMenus, EachSoundSwitchIsStoredAppliedAtOnceAndStaysOffAfterARestart) {
     SaveDir run;
     const Target t = target(opened.report, sw.name);
     ASSERT_TRUE(t.found);
-    const auto off = runGame(run, kBackAt + 20,
-                             e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}, {kBackAt, kBackAt + 1, t.x, t.y}}),
-                             {}, "off");
+    const auto off = runGame(
+        run, kBackAt + 20,
+        e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}, {kBackAt, kBackAt + 1, t.x, t.y}}), {}, "off");
     ASSERT_EQ(off.exitCode, 0) << off.out;
     EXPECT_EQ(off.report["store"][sw.key], 0);
     EXPECT_EQ(off.report["game"]["soundVolumes"][sw.volume], 0.0) << "applied at once";
@@ -120,9 +121,9 @@ TEST(TitleMenus, EachSoundSwitchIsStoredAppliedAtOnceAndStaysOffAfterARestart) {
     EXPECT_EQ(again.report["store"][sw.key], 0);
     EXPECT_EQ(again.report["game"]["soundVolumes"][sw.volume], 0.0);
     // Turned on again.
-    const auto on = runGame(run, kBackAt + 20,
-                            e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}, {kBackAt, kBackAt + 1, t.x, t.y}}),
-                            {}, "on");
+    const auto on = runGame(
+        run, kBackAt + 20,
+        e2e::pointerScript({{kOpenAt, kOpenAt + 1, option.x, option.y}, {kBackAt, kBackAt + 1, t.x, t.y}}), {}, "on");
     EXPECT_EQ(on.report["store"][sw.key], 1);
     EXPECT_EQ(on.report["game"]["soundVolumes"][sw.volume], 1.0);
   }

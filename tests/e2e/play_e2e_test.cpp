@@ -38,8 +38,8 @@ TEST(Play, AimingAtAPlanetAndHoldingClearsIt) {
   const float x = (*planet)["screen"][0], y = (*planet)["screen"][1];
 
   SaveDir play;
-  const auto run =
-      runGame(play, kAim + 200, e2e::pointerScript({{30, kAim - 1, 270, 480}, {kAim + 1, kAim + 90, x, y}}), {}, "play");
+  const auto run = runGame(play, kAim + 200,
+                           e2e::pointerScript({{30, kAim - 1, 270, 480}, {kAim + 1, kAim + 90, x, y}}), {}, "play");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_GT(run.report["game"]["score"].get<int>(), 0) << "aimed at " << planet->dump();
   EXPECT_EQ(run.count("StartSetAnchor"), 2);
@@ -69,7 +69,8 @@ TEST(Play, StandingStillBringsMeteorsUntilTheRunIsOver) {
 
 TEST(Play, ARecordedRunReplaysToTheSameReport) {
   SaveDir live, again;
-  const std::string script = e2e::pointerScript({kStart, {60, 140, 200, 300}, {170, 260, 380, 280}, {300, 420, 150, 250}});
+  const std::string script = e2e::pointerScript(
+      {kStart, {60, 140, 200, 300}, {170, 260, 380, 280}, {300, 420, 150, 250}});
   const auto first = runGame(live, 600, script, {"--record", live.file("rec.txt"), "--seed", "3"});
   ASSERT_EQ(first.exitCode, 0) << first.out;
   const auto replay = runGame(again, 600, {}, {"--input", live.file("rec.txt"), "--seed", "3"});

@@ -54,8 +54,8 @@ TEST(ProgressE2E, StageTwelveReachedOpensTwelveStagesAndAWarpStageStartsTheNextR
   // Stage 6, a warp stage: the map reloads the game scene, and the stage generator starts the run there.
   const Press planet = at(opened, "Planet_06", kMenuPress + 50);
   const int start = kMenuPress + 200;
-  const auto run = runGame(dir, start + 240,
-                           e2e::pointerScript({map, planet, {start, start + 30, kCentreX, kCentreY}}), {}, "run");
+  const auto run = runGame(dir, start + 240, e2e::pointerScript({map, planet, {start, start + 30, kCentreX, kCentreY}}),
+                           {}, "run");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const auto& game = run.report["game"];
   EXPECT_EQ(run.report["store"]["ContinueStep"], 4) << "the run was started by a play touch";
@@ -94,8 +94,8 @@ TEST(ProgressE2E, TheHardRowOpensOnceStageEighteenIsClearedAndAHardRunPlaysTheHa
 
   // Stage 19 is the first hard stage: its start plays the hard list in loop 1.
   const int start = kMenuPress + 200;
-  const auto run = runGame(dir, start + 120,
-                           e2e::pointerScript({map, planet, {start, start + 30, kCentreX, kCentreY}}), {}, "run");
+  const auto run = runGame(dir, start + 120, e2e::pointerScript({map, planet, {start, start + 30, kCentreX, kCentreY}}),
+                           {}, "run");
   EXPECT_EQ(run.report["game"]["stagesReached"], 19);
   EXPECT_GE(run.report["game"]["area"], 73) << "hard stage 1 is areas 73-76";
   EXPECT_LE(run.report["game"]["area"], 76);

@@ -77,8 +77,8 @@ TEST(RestartPrompt, YesResumesTheSavedRunAndTheFirstTouchEndsTheRestart) {
 
   SaveDir dir2;
   writeInterruptedRun(dir2);
-  const auto played =
-      runGame(dir2, 120, e2e::pointerScript({{30, 32, x, y}, {70, 100, kCentreX, kCentreY}}), {}, "played");
+  const auto played = runGame(dir2, 120, e2e::pointerScript({{30, 32, x, y}, {70, 100, kCentreX, kCentreY}}), {},
+                              "played");
   ASSERT_EQ(played.exitCode, 0) << played.out;
   EXPECT_GE(played.firstFrame("ScreenTouchStart"), 1) << "touches count again after yes";
   EXPECT_EQ(played.report["store"]["ContinueStep"], 0) << "the first touch of the resumed run closes the restart";
@@ -147,12 +147,14 @@ TEST(RestartPrompt, NoStoredValueLocksTheGame) {
     SCOPED_TRACE(c.what);
     SaveDir dir;
     writeInterruptedRun(dir, [&](eng::KeyValueStore& s) {
-      std::visit([&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int>) s.setInt("ContinueStep", v);
-        else if constexpr (std::is_same_v<T, float>) s.setFloat("ContinueStep", v);
-        else s.setString("ContinueStep", v);
-      }, c.step);
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) s.setInt("ContinueStep", v);
+            else if constexpr (std::is_same_v<T, float>) s.setFloat("ContinueStep", v);
+            else s.setString("ContinueStep", v);
+          },
+          c.step);
       if (c.more) c.more(s);
     });
     const auto probe = runGame(dir, 30, {}, {}, "probe");
@@ -211,13 +213,13 @@ TEST(RestartPrompt, ASaveFromTheEarlierBuildStillLoadsAndResumes) {
   const auto probe = runGame(dir, 30, {}, {}, "probe");
   ASSERT_EQ(probe.exitCode, 0) << probe.out;
   ASSERT_TRUE(promptShown(probe)) << probe.report.dump();
-  for (const char* key : {"ClearStageCount", "ClearStageId", "ContinueClearStageCount", "ContinueGetCoinNum",
-                          "ContinueHighScore", "ContinueLife", "ContinueLoopCount", "ContinueScore", "ContinueStep",
-                          "NowLife", "ResultVisitState"})
+  for (const char* key :
+       {"ClearStageCount", "ClearStageId", "ContinueClearStageCount", "ContinueGetCoinNum", "ContinueHighScore",
+        "ContinueLife", "ContinueLoopCount", "ContinueScore", "ContinueStep", "NowLife", "ResultVisitState"})
     EXPECT_TRUE(probe.report["store"].contains(key)) << key;
   const auto [x, y] = target(probe, "Restart_Yes_Button");
-  const auto resumed =
-      runGame(dir, 120, e2e::pointerScript({{30, 32, x, y}, {70, 100, kCentreX, kCentreY}}), {}, "resumed");
+  const auto resumed = runGame(dir, 120, e2e::pointerScript({{30, 32, x, y}, {70, 100, kCentreX, kCentreY}}), {},
+                               "resumed");
   ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
   EXPECT_GE(resumed.report["game"]["score"].get<int>(), 44);
   EXPECT_GE(resumed.report["game"]["coins"].get<int>(), 21);

@@ -193,7 +193,8 @@ TEST(Result, OptionsAndHintsOpenTheirPanelAndCloseBackToTheResult) {
 TEST(Result, TheResultOptionsSwitchTheMusicOff) {
   SaveDir probeDir;
   const auto opened = runGame(probeDir, 1990,
-                              e2e::pointerScript(toResultAnd({{"Result_Option_Button", kResultShown + 10}})), {}, "open");
+                              e2e::pointerScript(toResultAnd({{"Result_Option_Button", kResultShown + 10}})), {},
+                              "open");
   const auto& t = opened.report["game"]["pickTargets"];
   ASSERT_TRUE(t.contains("BGM_Switch")) << t.dump();
   std::vector<Press> presses = toResultAnd({{"Result_Option_Button", kResultShown + 10}});

@@ -66,8 +66,9 @@ TEST(ReplayHeader, ARecordingReproducesItsRunAndNamesItsBuild) {
 TEST(ReplayHeader, FarOutsidePositionsAreMovedToThePictureEdge) {
   e2e::SaveDir dir;
   // A press far above the picture used to hang the rope a world away: the character's position became NaN.
-  const std::string script = "40 1 270 480\n70 0 270 480\n100 1 270 -1e30\n160 0 270 480\n"
-                             "200 1 -1e30 1e30\n260 0 3e38 -1e30\n";
+  const std::string script =
+      "40 1 270 480\n70 0 270 480\n100 1 270 -1e30\n160 0 270 480\n"
+      "200 1 -1e30 1e30\n260 0 3e38 -1e30\n";
   e2e::Run r = e2e::runGame(dir, 400, script, {}, "far");
   ASSERT_EQ(r.exitCode, 0) << readAll(dir.file("far.err"));
   const std::string err = readAll(dir.file("far.err"));

@@ -73,8 +73,8 @@ TEST(GameStartUp, PressOnSaveResetButtonClearsTheStore) {
 }
 
 TEST(Program, SameSeedAndInputGiveTheSameRun) {
-  const std::string script =
-      e2e::pointerScript({{30, 60, kCentreX, kCentreY}, {90, 140, 150, 300}, {170, 200, 400, 250}});
+  const std::string script = e2e::pointerScript(
+      {{30, 60, kCentreX, kCentreY}, {90, 140, 150, 300}, {170, 200, 400, 250}});
   SaveDir a, b;
   const auto one = runGame(a, 240, script, {"--seed", "7"});
   const auto two = runGame(b, 240, script, {"--seed", "7"});

@@ -12,6 +12,8 @@ set(known_pairs
 if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source dir>")
 endif()
+# A relative ROOT would make every glob below relative to the wrong place and find no includes at all.
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 set(problems "")
 set(edges "")

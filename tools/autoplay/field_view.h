@@ -14,7 +14,7 @@ namespace game {
 class DamageBase;
 class MeteorObject;
 class PlanetObject;
-}
+}  // namespace game
 
 namespace autoplay {
 

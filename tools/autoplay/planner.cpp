@@ -127,7 +127,7 @@ float Planner::cost(const FieldView& v, const Body& p) const {
   const Path first = circle(v, p.pos, &p, t_.lookAheadFrames, false);
   if (first == Path::Hit) return kInf;
   float cost = d - t_.comboPull * float(p.members - 1);  // a cluster pays a combo
-  if (first == Path::Wall) cost += 3.f;  // the wall takes the rope away before she gets round
+  if (first == Path::Wall) cost += 3.f;                  // the wall takes the rope away before she gets round
   if (p.pos.y < c.y) cost += 2.f * (c.y - p.pos.y);
   // The whole circle, from the first rope down to the shortest one around this planet: walls take the rope
   // away, and other planets and hazards on it hurt.

@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
     const double pin = double(num(play, "longestWallPin")) / 60.0;
     std::printf("%5lld %6lld %5lld %4lld %6s %7lld %6lld %5lld %9.2f %7lld %7lld %7lld %7lld %5lld %4lld %9s %5.2f\n",
                 r.seed, num(g, "score"), num(g, "stage"), num(g, "loop"), mode.c_str(), num(g, "stagesReached"),
-                num(play, "combos"), num(play, "bestCombo"), cpm, c[0], c[1], c[2], c[3], c[4],
-                num(play, "continues"), go < 0 ? "-" : std::to_string(go).c_str(), pin);
+                num(play, "combos"), num(play, "bestCombo"), cpm, c[0], c[1], c[2], c[3], c[4], num(play, "continues"),
+                go < 0 ? "-" : std::to_string(go).c_str(), pin);
     pins.push_back(pin);
     score.push_back(double(num(g, "score")));
     reached.push_back(double(num(g, "stagesReached")));
@@ -209,9 +209,10 @@ int main(int argc, char** argv) {
     if (num(g, "stagesReached") > 18 || num(g, "loop") >= 1) ++hard;
   }
   const size_t n = score.size();
-  std::printf("\nmedians over %zu runs: score %.1f, stage reached %.1f, combos %.1f, combos per minute of play %.2f, "
-              "hits %.1f, continues %.1f\n",
-              n, median(score), median(reached), median(combos), median(perMin), median(hits), median(continues));
+  std::printf(
+      "\nmedians over %zu runs: score %.1f, stage reached %.1f, combos %.1f, combos per minute of play %.2f, "
+      "hits %.1f, continues %.1f\n",
+      n, median(score), median(reached), median(combos), median(perMin), median(hits), median(continues));
   std::printf("reached stage 18: %d of %zu; reached the hard stages: %d of %zu\n",
               int(std::count_if(reached.begin(), reached.end(), [](double s) { return s >= 18; })), n, hard, n);
   std::printf("longest wall contact (s): median %.2f, most %.2f\n", median(pins),

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <functional>
+#include <string>
 
 #include "assets/art/src/catalog.h"
 #include "assets/art/src/paint.h"
@@ -37,9 +37,9 @@ void shadePixels(cairo_t* cr, double w, double h, const std::function<Rgba(int x
 // ---- skies -----------------------------------------------------------------------
 
 struct SkyLook {
-  Rgba stops[4];    // top to bottom
-  Rgba glow;        // soft light low in the sky
-  double glowY;     // fraction of the height
+  Rgba stops[4];  // top to bottom
+  Rgba glow;      // soft light low in the sky
+  double glowY;   // fraction of the height
   std::uint64_t seed;
 };
 
@@ -72,12 +72,12 @@ void drawSky(cairo_t* cr, double w, double h, const SkyLook& s) {
 }
 
 const SkyLook kSkies[6] = {
-    {{hex(0x060A2A), hex(0x0E1A4E), hex(0x18327A), hex(0x2C55A8)}, hex(0x6FA0FF, 0.3), 0.85, 101},  // deep blue
-    {{hex(0x0E0424), hex(0x260C52), hex(0x4A1E80), hex(0x7A3EAE)}, hex(0xD58CFF, 0.25), 0.8, 102},  // purple
+    {{hex(0x060A2A), hex(0x0E1A4E), hex(0x18327A), hex(0x2C55A8)}, hex(0x6FA0FF, 0.3), 0.85, 101},   // deep blue
+    {{hex(0x0E0424), hex(0x260C52), hex(0x4A1E80), hex(0x7A3EAE)}, hex(0xD58CFF, 0.25), 0.8, 102},   // purple
     {{hex(0x031821), hex(0x063545), hex(0x0C5A64), hex(0x22867F)}, hex(0x8CF2E0, 0.22), 0.82, 103},  // teal
     {{hex(0x160838), hex(0x46196A), hex(0xA84476), hex(0xE89080)}, hex(0xFFD0A0, 0.35), 0.92, 104},  // sunset
     {{hex(0x02140E), hex(0x063A2C), hex(0x10624A), hex(0x3A9A6A)}, hex(0xB8FFB0, 0.28), 0.78, 105},  // aurora green
-    {{hex(0x1A0410), hex(0x420C2A), hex(0x7A1A3A), hex(0xC0504A)}, hex(0xFFB070, 0.3), 0.88, 106},  // ember red
+    {{hex(0x1A0410), hex(0x420C2A), hex(0x7A1A3A), hex(0xC0504A)}, hex(0xFFB070, 0.3), 0.88, 106},   // ember red
 };
 
 // ---- star fields (tile in both directions) -----------------------------------------
@@ -332,7 +332,8 @@ ArtList backgroundArt() {
       {"bg/stars_far", 540, 960, drawStarsFar, kTileX | kTileY},
       {"bg/stars_near", 540, 960, drawStarsNear, kTileX | kTileY},
       {"bg/nebula", 540, 960, drawNebula, kTileX | kTileY},
-      {"sprite/Wall", 64, 512, drawWall, kTileY, "left wall: outside at x=0, playfield side at x=64; flip for the right"},
+      {"sprite/Wall", 64, 512, drawWall, kTileY,
+       "left wall: outside at x=0, playfield side at x=64; flip for the right"},
       {"sprite/white", 8, 8, drawWhite, kOpaque},
   };
   for (const auto& e : rest) list.push_back(e);

@@ -36,21 +36,21 @@ enum class Eyes { Open, Happy, Shut, Wide };
 enum class Mouth { Smile, Grin, Oh, Wail, Flat };
 
 struct Pose {
-  Pt waist;               // canvas position of the waist
-  double tilt = 0;        // lean of the whole figure, radians (+ = clockwise)
-  double headTilt = 0;    // extra head turn around the neck
+  Pt waist;             // canvas position of the waist
+  double tilt = 0;      // lean of the whole figure, radians (+ = clockwise)
+  double headTilt = 0;  // extra head turn around the neck
   Pt elbowBack, handBack, elbowFront, handFront;
   Pt kneeBack, footBack, kneeFront, footFront;
   bool armsBehindHead = true;  // raised arms pass behind the big head
-  double skirtSway = 0;   // hem shift along x
-  double skirtFlare = 0;  // extra hem width
-  double skirtLift = 0;   // hem raised (flutter while falling)
-  Pt hairFlow;            // where the hair tips stream to
+  double skirtSway = 0;        // hem shift along x
+  double skirtFlare = 0;       // extra hem width
+  double skirtLift = 0;        // hem raised (flutter while falling)
+  Pt hairFlow;                 // where the hair tips stream to
   Eyes eyes = Eyes::Open;
   Mouth mouth = Mouth::Smile;
-  bool open = false;      // bigger, spread hands (flailing)
+  bool open = false;         // bigger, spread hands (flailing)
   bool legsInFront = false;  // tucked legs sit in front of the skirt
-  bool brows = false;     // raised eyebrows
+  bool brows = false;        // raised eyebrows
   bool hideBackArm = false;  // tucked behind the body
 };
 
@@ -404,8 +404,8 @@ void crown(cairo_t* cr) {
   cairo_save(cr);
   cairo_translate(cr, h.x + 6, h.y - 24);
   cairo_rotate(cr, 0.22);
-  const std::vector<std::pair<double, double>> pts = {{-9, 2},  {-10, -8}, {-5, -3}, {0, -11},
-                                                      {5, -3},  {10, -8},  {9, 2}};
+  const std::vector<std::pair<double, double>> pts = {{-9, 2}, {-10, -8}, {-5, -3}, {0, -11},
+                                                      {5, -3}, {10, -8},  {9, 2}};
   roundedPolygonPath(cr, pts, 0.15);
   cairo_pattern_t* g = vGradient(-11, 2, hex(0xFFF4A8), kGold);
   fillPatternOutline(cr, g, hex(0x8A4A06), 1.6);

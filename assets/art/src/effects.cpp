@@ -25,8 +25,7 @@ void drawRainbowStar(cairo_t* cr, double w, double h) {
   const std::uint32_t hues[] = {0xFF7AA2, 0xFFB35C, 0xFFEA6B, 0x86EE94, 0x6FD3FF, 0xA98CFF};
   for (int i = 0; i < 6; ++i) {
     const double a = -kPi / 2 + i * kPi / 3;
-    radialGlow(cr, w / 2 + std::cos(a) * w * 0.17, h / 2 + std::sin(a) * h * 0.17, 0, w * 0.33,
-               hex(hues[i], 0.55));
+    radialGlow(cr, w / 2 + std::cos(a) * w * 0.17, h / 2 + std::sin(a) * h * 0.17, 0, w * 0.33, hex(hues[i], 0.55));
   }
   shapeGlow(cr, w, h, 6, hex(0xFFFFFF, 0.9), [&](cairo_t* t) {
     starPath(t, w / 2, h / 2 + w * 0.03, w * 0.4, w * 0.2, 5, 0, 0.5);
@@ -42,9 +41,12 @@ void drawStarPiece(cairo_t* cr, double w, double h) {
   // One tip of a crystal star with a broken base, faceted.
   radialGlow(cr, w / 2, h / 2, 0, w / 2, hex(0xB8F0FF, 0.7));
   const double cx = w / 2, top = h * 0.04, bot = h * 0.95;
-  const std::vector<std::pair<double, double>> outline = {
-      {cx, top},           {cx + w * 0.37, bot - h * 0.12}, {cx + w * 0.16, bot - h * 0.03},
-      {cx + w * 0.03, bot}, {cx - w * 0.14, bot - h * 0.07},  {cx - w * 0.37, bot - h * 0.14}};
+  const std::vector<std::pair<double, double>> outline = {{cx, top},
+                                                          {cx + w * 0.37, bot - h * 0.12},
+                                                          {cx + w * 0.16, bot - h * 0.03},
+                                                          {cx + w * 0.03, bot},
+                                                          {cx - w * 0.14, bot - h * 0.07},
+                                                          {cx - w * 0.37, bot - h * 0.14}};
   auto poly = [&](const std::vector<std::pair<double, double>>& p) {
     cairo_new_sub_path(cr);
     for (auto& q : p) cairo_line_to(cr, q.first, q.second);
@@ -152,8 +154,8 @@ void drawMeteor(cairo_t* cr, double w, double h, const MeteorLook& m) {
     rock.emplace_back(kMeteorHeadX + r * std::cos(a), kMeteorHeadY + r * std::sin(a));
   }
   roundedPolygonPath(cr, rock, 0.45);
-  cairo_pattern_t* g = cairo_pattern_create_radial(kMeteorHeadX - 10, kMeteorHeadY - 12, 2, kMeteorHeadX,
-                                                   kMeteorHeadY, kMeteorRock);
+  cairo_pattern_t* g = cairo_pattern_create_radial(kMeteorHeadX - 10, kMeteorHeadY - 12, 2, kMeteorHeadX, kMeteorHeadY,
+                                                   kMeteorRock);
   addStop(g, 0, lighten(m.rock, 0.4));
   addStop(g, 0.55, m.rock);
   addStop(g, 1, mix(m.rock, m.rockDark, 0.7));
@@ -201,10 +203,16 @@ void drawMeteor(cairo_t* cr, double w, double h, const MeteorLook& m) {
 
 const MeteorLook kMeteorRed = {{hex(0xFF4D3D, 0.9), hex(0xFF8A2A, 0.95), hex(0xFFC93C), hex(0xFFF6C2)},
                                hex(0xFF5A2A, 0.8),
-                               hex(0xB27A62), hex(0x5E3340), hex(0xFF9A2E), hex(0x3A1420)};
+                               hex(0xB27A62),
+                               hex(0x5E3340),
+                               hex(0xFF9A2E),
+                               hex(0x3A1420)};
 const MeteorLook kMeteorBlue = {{hex(0x4D6BFF, 0.9), hex(0x3FA4FF, 0.95), hex(0x7FE6FF), hex(0xF0FDFF)},
                                 hex(0x4A7BFF, 0.8),
-                                hex(0x8A86C0), hex(0x3A3470), hex(0x7FE0FF), hex(0x18143C)};
+                                hex(0x8A86C0),
+                                hex(0x3A3470),
+                                hex(0x7FE0FF),
+                                hex(0x18143C)};
 
 // ---- rope ------------------------------------------------------------------------
 
@@ -381,8 +389,8 @@ void drawStarSmall(cairo_t* cr, double w, double h) {
 
 void drawPuff(cairo_t* cr, double w, double h) {
   shapeGlow(cr, w, h, 5, hex(0xFFFFFF, 0.95), [&](cairo_t* t) {
-    const double b[][3] = {{0.5, 0.56, 0.26}, {0.3, 0.58, 0.17}, {0.7, 0.6, 0.17},
-                           {0.4, 0.38, 0.18}, {0.62, 0.4, 0.16}};
+    const double b[][3] = {
+        {0.5, 0.56, 0.26}, {0.3, 0.58, 0.17}, {0.7, 0.6, 0.17}, {0.4, 0.38, 0.18}, {0.62, 0.4, 0.16}};
     for (auto& q : b) {
       circlePath(t, w * q[0], h * q[1], w * q[2]);
       cairo_fill(t);

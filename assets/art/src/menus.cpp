@@ -27,8 +27,7 @@ struct Palette {
 
 void iconHeartPlus(C cr, double cx, double cy, double s) {
   heartPath(cr, cx - s * 0.42, cy - s * 0.36, s * 0.84, s * 0.76);
-  fillPatternOutline(cr, vGradient(cy - s * 0.4, cy + s * 0.4, hex(0xFF9AC4), hex(0xE2336F)), hex(0x7A0F36),
-                     s * 0.05);
+  fillPatternOutline(cr, vGradient(cy - s * 0.4, cy + s * 0.4, hex(0xFF9AC4), hex(0xE2336F)), hex(0x7A0F36), s * 0.05);
   gloss(cr, cx - s * 0.2, cy - s * 0.16, s * 0.12, s * 0.07, 0.8, -0.6);
   // A small plus badge.
   const double bx = cx + s * 0.3, by = cy + s * 0.26, br = s * 0.19;

@@ -153,8 +153,7 @@ void roundedPolygonPath(cairo_t* cr, const std::vector<std::pair<double, double>
   cairo_close_path(cr);
 }
 
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rot,
-              double round) {
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rot, double round) {
   std::vector<std::pair<double, double>> pts;
   for (int i = 0; i < points * 2; ++i) {
     const double r = (i % 2 == 0) ? outer : inner;
@@ -341,8 +340,8 @@ PangoLayout* makeLayout(const std::string& text, const TextStyle& style) {
   pango_font_description_free(fd);
   if (style.letterSpacing != 0) {
     PangoAttrList* attrs = pango_attr_list_new();
-    pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(
-                                      static_cast<int>(style.letterSpacing * kRef * PANGO_SCALE)));
+    pango_attr_list_insert(attrs,
+                           pango_attr_letter_spacing_new(static_cast<int>(style.letterSpacing * kRef * PANGO_SCALE)));
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
   }
@@ -431,8 +430,7 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
   g_object_unref(layout);
 }
 
-double fitText(cairo_t* cr, const std::string& text, double x, double y, double w, double h,
-               const TextStyle& style) {
+double fitText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const TextStyle& style) {
   const TextSize size = measureText(text, style);
   const double px = std::min(w / size.w, h / size.h);
   drawText(cr, text, x + w / 2, y + h / 2, px, style);

@@ -38,9 +38,9 @@ class Rng {
  public:
   explicit Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
   std::uint64_t next();
-  double uniform();                       // [0, 1)
-  double range(double lo, double hi);     // [lo, hi)
-  int below(int n);                       // [0, n)
+  double uniform();                    // [0, 1)
+  double range(double lo, double hi);  // [lo, hi)
+  int below(int n);                    // [0, n)
 
  private:
   std::uint64_t state_;
@@ -68,8 +68,8 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 // Star with `points` tips; `rot` in radians (0 = a tip pointing straight up).
 // `round` in 0..1 softens the corners (0 = sharp).
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5,
-              double rot = 0.0, double round = 0.0);
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5, double rot = 0.0,
+              double round = 0.0);
 // Closed polygon with rounded corners; `round` is the fraction of each edge used for the curve.
 void roundedPolygonPath(cairo_t* cr, const std::vector<std::pair<double, double>>& pts, double round);
 // Heart filling the box (x, y, w, h).
@@ -105,14 +105,14 @@ void shapeGlow(cairo_t* cr, double w, double h, double radius, const Rgba& c,
 
 struct TextStyle {
   std::string font = "DejaVu Sans Bold";
-  Rgba top = hex(0xFFFFFF);      // fill gradient, top of the glyphs
-  Rgba bottom = hex(0xFFFFFF);   // fill gradient, bottom of the glyphs
+  Rgba top = hex(0xFFFFFF);     // fill gradient, top of the glyphs
+  Rgba bottom = hex(0xFFFFFF);  // fill gradient, bottom of the glyphs
   Rgba outline = hex(0x3A1C5C);
-  double outlineWidth = 0.12;    // relative to the capital height
+  double outlineWidth = 0.12;  // relative to the capital height
   Rgba shadow = hex(0x1A0B2E, 0.55);
-  double shadowOffset = 0.06;    // relative to the capital height; 0 = none
-  double shine = 0.35;           // white gloss over the upper half; 0 = none
-  double letterSpacing = 0.0;    // extra space between letters, relative to the font size
+  double shadowOffset = 0.06;  // relative to the capital height; 0 = none
+  double shine = 0.35;         // white gloss over the upper half; 0 = none
+  double letterSpacing = 0.0;  // extra space between letters, relative to the font size
 };
 
 // The house style of captions: a vertical fill from `top` to `bottom`, an outline, a soft shadow and a shine.
@@ -128,7 +128,6 @@ TextSize measureText(const std::string& text, const TextStyle& style);
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double px, const TextStyle& style);
 
 // Draws `text` centred in the box (x, y, w, h), as large as fits; returns the font size used.
-double fitText(cairo_t* cr, const std::string& text, double x, double y, double w, double h,
-               const TextStyle& style);
+double fitText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const TextStyle& style);
 
 }  // namespace art

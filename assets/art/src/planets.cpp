@@ -18,12 +18,12 @@ constexpr double kRingInner = 1.04;  // inner ring edge in sphere radii
 
 struct PlanetLook {
   Rgba base;
-  Rgba bandA;     // alternating band colours
+  Rgba bandA;  // alternating band colours
   Rgba bandB;
-  Rgba detail;    // craters or spots
+  Rgba detail;  // craters or spots
   Rgba outline;
-  int bands = 0;        // number of latitude bands
-  double wobble = 0;    // waviness of the band edges (fraction of radius)
+  int bands = 0;      // number of latitude bands
+  double wobble = 0;  // waviness of the band edges (fraction of radius)
   int craters = 0;
   int spots = 0;
   double axisTilt = -0.25;  // radians, band slant
@@ -287,21 +287,20 @@ PlanetLook withRing(PlanetLook l, std::uint32_t a, std::uint32_t b) {
 // One palette per numbered planet; the stage table picks them by number.
 const PlanetLook& numberedLook(int i) {
   static const PlanetLook looks[12] = {
-      look(0xFF8FB1, 0xFFC4D6, 0xFF6D98, 0xFFE3EC, 0x9C2D5A, 5, 0.03, 0, 5, 11),          // strawberry
-      look(0x7FE0B5, 0xA9F2D2, 0x5CCB9C, 0x4DB489, 0x1F7558, 0, 0, 7, 0, 12),             // mint
-      withRing(look(0xB79CFF, 0xD8CBFF, 0x9A7CF2, 0xE9E1FF, 0x4E3396, 4, 0.02, 0, 0, 13),
-               0xFFD37A, 0xFFB04D),                                                        // lavender
-      look(0x7CC8FF, 0xE0F3FF, 0xA9DCFF, 0xBDE6FF, 0x23609C, 4, 0.08, 3, 0, 14),          // ice
-      look(0xFFA552, 0xFFD08A, 0xF07B3F, 0xFFE1B0, 0x9A431A, 6, 0.06, 0, 0, 15),          // tangerine
-      look(0x3FC1C9, 0x67D6DC, 0x2AA5B0, 0x9BEA9F, 0x135E6E, 2, 0.04, 0, 8, 16),          // ocean
-      withRing(look(0xF46FD0, 0xFFA6E6, 0xD94FB7, 0xFFD3F2, 0x7E1F6C, 3, 0.05, 0, 3, 17),
-               0x8FF3FF, 0x55CCF0),                                                        // magenta
-      look(0xFFE066, 0xFFF0A6, 0xFFD03D, 0xF0BE38, 0x9A6A0C, 0, 0, 8, 0, 18),             // lemon
-      look(0x7B5CD6, 0x9B82EA, 0x6346BF, 0xC8B5FF, 0x2E1D70, 3, 0.03, 4, 4, 19),          // grape
-      look(0x5CE1E6, 0xB6F7F9, 0x2FB5C9, 0xDDFBFC, 0x15636F, 5, 0.09, 0, 0, 20),          // aqua
-      withRing(look(0xFFB39A, 0xFFD5C6, 0xF28F74, 0xFFE7DE, 0x94422E, 4, 0.03, 2, 0, 21),
-               0xE9D5FF, 0xB995FF),                                                        // peach
-      look(0xF2545B, 0xFF9A9E, 0xD63C47, 0xC7363F, 0x74121E, 2, 0.03, 5, 0, 22),          // ruby
+      look(0xFF8FB1, 0xFFC4D6, 0xFF6D98, 0xFFE3EC, 0x9C2D5A, 5, 0.03, 0, 5, 11),  // strawberry
+      look(0x7FE0B5, 0xA9F2D2, 0x5CCB9C, 0x4DB489, 0x1F7558, 0, 0, 7, 0, 12),     // mint
+      withRing(look(0xB79CFF, 0xD8CBFF, 0x9A7CF2, 0xE9E1FF, 0x4E3396, 4, 0.02, 0, 0, 13), 0xFFD37A,
+               0xFFB04D),                                                         // lavender
+      look(0x7CC8FF, 0xE0F3FF, 0xA9DCFF, 0xBDE6FF, 0x23609C, 4, 0.08, 3, 0, 14),  // ice
+      look(0xFFA552, 0xFFD08A, 0xF07B3F, 0xFFE1B0, 0x9A431A, 6, 0.06, 0, 0, 15),  // tangerine
+      look(0x3FC1C9, 0x67D6DC, 0x2AA5B0, 0x9BEA9F, 0x135E6E, 2, 0.04, 0, 8, 16),  // ocean
+      withRing(look(0xF46FD0, 0xFFA6E6, 0xD94FB7, 0xFFD3F2, 0x7E1F6C, 3, 0.05, 0, 3, 17), 0x8FF3FF,
+               0x55CCF0),                                                         // magenta
+      look(0xFFE066, 0xFFF0A6, 0xFFD03D, 0xF0BE38, 0x9A6A0C, 0, 0, 8, 0, 18),     // lemon
+      look(0x7B5CD6, 0x9B82EA, 0x6346BF, 0xC8B5FF, 0x2E1D70, 3, 0.03, 4, 4, 19),  // grape
+      look(0x5CE1E6, 0xB6F7F9, 0x2FB5C9, 0xDDFBFC, 0x15636F, 5, 0.09, 0, 0, 20),  // aqua
+      withRing(look(0xFFB39A, 0xFFD5C6, 0xF28F74, 0xFFE7DE, 0x94422E, 4, 0.03, 2, 0, 21), 0xE9D5FF, 0xB995FF),  // peach
+      look(0xF2545B, 0xFF9A9E, 0xD63C47, 0xC7363F, 0x74121E, 2, 0.03, 5, 0, 22),                                // ruby
   };
   return looks[i];
 }

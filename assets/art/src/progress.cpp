@@ -155,15 +155,24 @@ std::pair<double, double> mapSlot(int i) {
 
 const MapPlanet& mapPlanet(int i) {
   static const MapPlanet kPlanets[18] = {
-      {0xFF8FB1, 0xFFD0DF, 0xFF6D98, 0x8C2450},        {0x7FE0B5, 0xB8F4DA, 0x4DB489, 0x1F6E52},
-      {0xB79CFF, 0xDCD0FF, 0x8E6CF0, 0x452C8C, true},  {0x7CC8FF, 0xDDF1FF, 0x4EA5E6, 0x1F5A92},
-      {0xFFA552, 0xFFD7A0, 0xE57432, 0x8A3C14},        {0x3FC1C9, 0x8CE3E7, 0x25A0AA, 0x135A66},
-      {0xF46FD0, 0xFFB3EA, 0xD04AAF, 0x74195F, true, 0x8FF3FF}, {0xFFE066, 0xFFF2B0, 0xF0BE38, 0x8E620A},
-      {0x7B5CD6, 0xA892F0, 0x5C40B8, 0x2C1B6A},        {0x5CE1E6, 0xC2F8FA, 0x2FB5C9, 0x145E69},
-      {0xFFB39A, 0xFFDACC, 0xF08C70, 0x8C3E2A, true, 0xE2CCFF}, {0xF2545B, 0xFFA0A4, 0xCF3843, 0x6E101B},
-      {0x9BE15D, 0xD0F5A8, 0x6FC03A, 0x356814},        {0xFFC6F0, 0xFFE6F8, 0xF59ADB, 0x8A3574},
-      {0x6E8BFF, 0xB4C3FF, 0x4A66E0, 0x1F2F8A, true, 0xFFC4E6}, {0xFFD1A1, 0xFFEBD4, 0xF2AC6A, 0x8A5426},
-      {0xC36BFF, 0xE3BBFF, 0x9E3FEA, 0x4F1880},        {0xFFDF4F, 0xFFF4B8, 0xFFB02E, 0x8A4E00, true, 0xFF8FC8},
+      {0xFF8FB1, 0xFFD0DF, 0xFF6D98, 0x8C2450},
+      {0x7FE0B5, 0xB8F4DA, 0x4DB489, 0x1F6E52},
+      {0xB79CFF, 0xDCD0FF, 0x8E6CF0, 0x452C8C, true},
+      {0x7CC8FF, 0xDDF1FF, 0x4EA5E6, 0x1F5A92},
+      {0xFFA552, 0xFFD7A0, 0xE57432, 0x8A3C14},
+      {0x3FC1C9, 0x8CE3E7, 0x25A0AA, 0x135A66},
+      {0xF46FD0, 0xFFB3EA, 0xD04AAF, 0x74195F, true, 0x8FF3FF},
+      {0xFFE066, 0xFFF2B0, 0xF0BE38, 0x8E620A},
+      {0x7B5CD6, 0xA892F0, 0x5C40B8, 0x2C1B6A},
+      {0x5CE1E6, 0xC2F8FA, 0x2FB5C9, 0x145E69},
+      {0xFFB39A, 0xFFDACC, 0xF08C70, 0x8C3E2A, true, 0xE2CCFF},
+      {0xF2545B, 0xFFA0A4, 0xCF3843, 0x6E101B},
+      {0x9BE15D, 0xD0F5A8, 0x6FC03A, 0x356814},
+      {0xFFC6F0, 0xFFE6F8, 0xF59ADB, 0x8A3574},
+      {0x6E8BFF, 0xB4C3FF, 0x4A66E0, 0x1F2F8A, true, 0xFFC4E6},
+      {0xFFD1A1, 0xFFEBD4, 0xF2AC6A, 0x8A5426},
+      {0xC36BFF, 0xE3BBFF, 0x9E3FEA, 0x4F1880},
+      {0xFFDF4F, 0xFFF4B8, 0xFFB02E, 0x8A4E00, true, 0xFF8FC8},
   };
   return kPlanets[i];
 }
@@ -478,9 +487,8 @@ ArtList progressArt() {
   list.push_back({"ui/map_mode_normal_off", 300, 76, modeButton("NORMAL", false, false)});
   list.push_back({"ui/map_mode_hard_on", 300, 76, modeButton("HARD", true, true)});
   list.push_back({"ui/map_mode_hard_off", 300, 76, modeButton("HARD", true, false)});
-  list.push_back({"ui/map_button_ok", 300, 84, [](C cr, double w, double h) {
-                    drawPill(cr, w, h, "OK", 0xFFE27A, 0xFF9A3D, 0x7A3410);
-                  }});
+  list.push_back({"ui/map_button_ok", 300, 84,
+                  [](C cr, double w, double h) { drawPill(cr, w, h, "OK", 0xFFE27A, 0xFF9A3D, 0x7A3410); }});
 
   list.push_back({"ui/lifeup_panel", 500, 740, [](C cr, double w, double h) {
                     drawHeaderCard(cr, w, h, "LIFE UP", 0x3A2477, 0x1A1040, 0xFF9BD0, 0xFF8FC8, 0xC2407A, 0x5A1370,
@@ -492,7 +500,8 @@ ArtList progressArt() {
   list.push_back({"ui/lifeup_limit_label", 320, 58, caption("LIFE LIMIT", 0xFFFFFF, 0xFFE3F3, 0x5A1370)});
   list.push_back({"ui/lifeup_buy_on", 420, 102, buyButton(true)});
   list.push_back({"ui/lifeup_buy_off", 420, 102, buyButton(false)});
-  list.push_back({"ui/lifeup_text_buy", 480, 48, caption("SPEND COINS FOR ONE MORE LIFE", 0xFFF6B0, 0xFFD27A, 0x5A2A0A)});
+  list.push_back(
+      {"ui/lifeup_text_buy", 480, 48, caption("SPEND COINS FOR ONE MORE LIFE", 0xFFF6B0, 0xFFD27A, 0x5A2A0A)});
   list.push_back({"ui/lifeup_text_max", 480, 48, caption("YOUR LIVES ARE FULL", 0xD6F3FF, 0x9FD8FF, 0x143C78)});
   list.push_back({"ui/lifeup_text_poor", 480, 48, caption("NOT ENOUGH COINS", 0xFFD0D8, 0xFF8A9A, 0x5E0A1C)});
   list.push_back({"ui/lifeup_video_on", 420, 102, videoButton(true)});
@@ -520,7 +529,8 @@ ArtList progressArt() {
   for (int l = 0; l <= 5; ++l)
     list.push_back({"ui/total_limit_" + std::to_string(l), 380, 44,
                     caption("LIFE LIMIT " + std::to_string(5 + l), 0xFFFFFF, 0xFFE3F3, 0x5A1370, true)});
-  list.push_back({"ui/total_item_text", 480, 38, caption("STAR PIECES RAISE THE LIFE LIMIT", 0xFFF6B0, 0xFFD27A, 0x5A2A0A)});
+  list.push_back(
+      {"ui/total_item_text", 480, 38, caption("STAR PIECES RAISE THE LIFE LIMIT", 0xFFF6B0, 0xFFD27A, 0x5A2A0A)});
   return list;
 }
 

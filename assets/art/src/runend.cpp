@@ -180,7 +180,8 @@ void drawGiftStrip(C cr, double w, double h) {
   for (int d = 0; d < 7; ++d) {
     const double cx = step * (d + 0.5), cy = h * 0.5, r = std::min(step, h) * 0.38;
     circlePath(cr, cx, cy, r);
-    fillPatternOutline(cr, vGradient(cy - r, cy + r, hex(d == 6 ? 0xFFE27A : 0xC9B8FF), hex(d == 6 ? 0xFF9A3D : 0x6A4FC8)),
+    fillPatternOutline(cr,
+                       vGradient(cy - r, cy + r, hex(d == 6 ? 0xFFE27A : 0xC9B8FF), hex(d == 6 ? 0xFF9A3D : 0x6A4FC8)),
                        hex(0x2C1A70), 2.5);
     fitText(cr, std::to_string(d + 1), cx - r * 0.6, cy - r * 0.62, r * 1.2, r * 1.24,
             capText(0xFFFFFF, 0xF4F4F4, 0x2C1A70));

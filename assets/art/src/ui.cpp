@@ -102,8 +102,8 @@ void drawCaption(cairo_t* cr, double w, double h, const std::string& text, std::
 // ---- buttons and panels ---------------------------------------------------------
 
 // Chunky toy button: a darker base peeking out below a glossy face.
-void buttonBody(cairo_t* cr, double x, double y, double w, double h, double r, const Rgba& face,
-                const Rgba& baseColor, double depth) {
+void buttonBody(cairo_t* cr, double x, double y, double w, double h, double r, const Rgba& face, const Rgba& baseColor,
+                double depth) {
   const double lw = 3;
   roundedRectPath(cr, x + lw / 2, y + depth + lw / 2, w - lw, h - depth - lw, r);
   fillOutline(cr, baseColor, kInk, lw);
@@ -235,8 +235,8 @@ void drawLastOne(cairo_t* cr, double w, double h) {
 }
 
 // Milestone banner: a glossy plate with a star at each end and the reward's name.
-void drawBonusBanner(cairo_t* cr, double w, double h, const std::string& text, std::uint32_t face,
-                     std::uint32_t base, std::uint32_t ink) {
+void drawBonusBanner(cairo_t* cr, double w, double h, const std::string& text, std::uint32_t face, std::uint32_t base,
+                     std::uint32_t ink) {
   const double star = h * 0.42;
   buttonBody(cr, star * 0.8, h * 0.12, w - star * 1.6, h * 0.76, h * 0.3, hex(face), hex(base), h * 0.08);
   TextStyle s = wordStyle(0xFFFFFF, 0xFFF1B8, ink);
@@ -276,8 +276,8 @@ void drawArrowUp(cairo_t* cr, double w, double h) {
   const double ah = h - textH - 4;
   const double lw = 4;
   std::vector<std::pair<double, double>> arrow = {
-      {w / 2, lw},          {w - lw, ah * 0.5},       {w * 0.7, ah * 0.5},  {w * 0.7, ah - lw / 2},
-      {w * 0.3, ah - lw / 2}, {w * 0.3, ah * 0.5},    {lw, ah * 0.5}};
+      {w / 2, lw},         {w - lw, ah * 0.5}, {w * 0.7, ah * 0.5}, {w * 0.7, ah - lw / 2}, {w * 0.3, ah - lw / 2},
+      {w * 0.3, ah * 0.5}, {lw, ah * 0.5}};
   roundedPolygonPath(cr, arrow, 0.12);
   fillPatternOutline(cr, vGradient(0, ah, hex(0xFFE27A), hex(0xFF7A3D)), kInk, lw);
   gloss(cr, w * 0.42, ah * 0.3, w * 0.12, ah * 0.06, 0.7, -0.6);
@@ -342,9 +342,7 @@ ArtList uiArt() {
       {"font/best_word", 160, 64,
        [](C cr, double w, double h) { drawWord(cr, w, h, "BEST", wordStyle(0xFFF6B0, 0xFFB52E, 0x6A3A08)); }},
       {"font/new_record", 384, 80,
-       [](C cr, double w, double h) {
-         drawWord(cr, w, h, "NEW RECORD!", wordStyle(0xFFF27A, 0xFF5FA2, 0x4E1466));
-       }},
+       [](C cr, double w, double h) { drawWord(cr, w, h, "NEW RECORD!", wordStyle(0xFFF27A, 0xFF5FA2, 0x4E1466)); }},
       {"ui/icon_life", 64, 64, drawLifeIcon},
       {"ui/icon_coin", 64, 64, drawCoinIcon},
       {"ui/icon_star", 64, 64, drawStarIcon},

@@ -36,10 +36,14 @@ TEST(PointerScript, TheReadmeExampleIsAcceptedAsWritten) {
 
 TEST(PointerScript, RefusesWhatIsNotAChangeInOneLineNamingIt) {
   const char* bad[] = {
-      "1 2 3 4\n",        "5 1 10\n",         "3 1 0 0\n2 0 0 0\n", "x 1 0 0\n",          "0 1 0 0\n",
-      "1 1 0 0 9\n",      "1 1 nan 0\n",      "1 1 0 inf\n",        "1 1 1e400 0\n",      "1 1 0x10 0\n",
-      "1 1 1e39 0\n",     "1 1 - 0\n",        "1 1 1.2.3 0\n",      "99999999999999999999 1 0 0\n",
-      "1 +1 0 0\n",       "1 1 0,5 0\n",
+      "1 2 3 4\n",          "5 1 10\n",
+      "3 1 0 0\n2 0 0 0\n", "x 1 0 0\n",
+      "0 1 0 0\n",          "1 1 0 0 9\n",
+      "1 1 nan 0\n",        "1 1 0 inf\n",
+      "1 1 1e400 0\n",      "1 1 0x10 0\n",
+      "1 1 1e39 0\n",       "1 1 - 0\n",
+      "1 1 1.2.3 0\n",      "99999999999999999999 1 0 0\n",
+      "1 +1 0 0\n",         "1 1 0,5 0\n",
   };
   for (const char* text : bad) {
     eng::PointerScript p;

@@ -208,7 +208,9 @@ namespace {
 struct Waitee : eng::Component {
   ENG_CLONEABLE(Waitee)
   bool flag = false;
-  eng::Task wait() { co_await eng::WaitUntil{[this] { return flag; }}; }
+  eng::Task wait() {
+    co_await eng::WaitUntil{[this] { return flag; }};
+  }
 };
 
 struct Waiter : eng::Component {
@@ -288,7 +290,9 @@ namespace {
 // What a task may await is checked when it compiles: g++ 12 destroys the temporaries of a co_await expression a
 // second time when the task is killed there, so none may own anything.
 template <class A>
-concept Awaitable = requires(eng::Task::promise_type p, A&& a) { p.await_transform(std::forward<A>(a)); };
+concept Awaitable = requires(eng::Task::promise_type p, A&& a) {
+  p.await_transform(std::forward<A>(a));
+};
 struct HoldsRef {
   eng::Ref<eng::GameObject> r;
   bool operator()() const { return !r; }

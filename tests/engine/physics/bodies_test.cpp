@@ -39,13 +39,12 @@ TEST_P(MotionTest, MovesAsItsTypeSays) {
   EXPECT_EQ(rb->position(), o->position().xy());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, MotionTest,
-    ::testing::Values(MotionCase{"DynamicFalls", BT::Dynamic, 1, {0, 0}, {0, kFall60}},
-                      MotionCase{"DynamicNoGravity", BT::Dynamic, 0, {1.5f, 0}, {1.5f, 0}},
-                      MotionCase{"KinematicIgnoresGravity", BT::Kinematic, 1, {2, -1}, {2, -1}},
-                      MotionCase{"StaticStays", BT::Static, 1, {2, 2}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, MotionTest,
+                         ::testing::Values(MotionCase{"DynamicFalls", BT::Dynamic, 1, {0, 0}, {0, kFall60}},
+                                           MotionCase{"DynamicNoGravity", BT::Dynamic, 0, {1.5f, 0}, {1.5f, 0}},
+                                           MotionCase{"KinematicIgnoresGravity", BT::Kinematic, 1, {2, -1}, {2, -1}},
+                                           MotionCase{"StaticStays", BT::Static, 1, {2, 2}, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsScene, KinematicVelocityMovesAChildThroughItsParent) {
   GameObject* parent = engine.createObject("parent");

@@ -57,8 +57,9 @@ TEST_P(LandingTest, BeginWithPointThenStayEveryStepThenOneEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Floors, LandingTest, ::testing::Values(Kind::None, Kind::Static, Kind::Kinematic),
                          [](const auto& info) {
-                           return info.param == Kind::None ? "NoBody" : info.param == Kind::Static ? "Static"
-                                                                                                   : "Kinematic";
+                           return info.param == Kind::None     ? "NoBody"
+                                  : info.param == Kind::Static ? "Static"
+                                                               : "Kinematic";
                          });
 
 TEST_F(PhysicsScene, KinematicMeteorHitsDynamicPlayer) {
@@ -380,8 +381,7 @@ std::string offName(const ::testing::TestParamInfo<Off>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DisabledTest,
-                         ::testing::Values(Off::Collider, Off::Object, Off::NotSimulated, Off::BodyDisabled),
-                         offName);
+                         ::testing::Values(Off::Collider, Off::Object, Off::NotSimulated, Off::BodyDisabled), offName);
 
 }  // namespace
 }  // namespace physics_test

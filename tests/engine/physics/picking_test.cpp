@@ -46,6 +46,7 @@ GameObject* box(Engine& e, const char* name, Vec3 pos, Vec3 size) {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // The ray starts at z = -10 on the axis unless a case says otherwise.
+// clang-format off
 const std::vector<RaycastCase> kRaycasts = {
     {"sphere in front of a box",
      [](Engine& e) {
@@ -130,6 +131,7 @@ const std::vector<RaycastCase> kRaycasts = {
      },
      {0, 0, -10}, kInf, ~0u, "first", 9},
 };
+// clang-format on
 
 class RaycastTest : public ::testing::TestWithParam<RaycastCase> {};
 
@@ -234,8 +236,8 @@ TEST_F(PickScene, DownDragAndUpGoToTheObjectPressed) {
   button("back", {0, 5, 0});
   e.frame();
   hold(px(0.5f, 0.5f));
-  hold(px(0.5f, 2.f));   // drags off the button
-  hold(px(0.f, 5.f));    // and over the other one
+  hold(px(0.5f, 2.f));  // drags off the button
+  hold(px(0.f, 5.f));   // and over the other one
   release(px(0.f, 5.f));
   EXPECT_EQ(log, (std::vector<std::string>{"play:down", "play:drag", "play:drag", "play:up"}));
   ASSERT_EQ(worlds.size(), 4u);

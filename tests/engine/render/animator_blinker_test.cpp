@@ -21,7 +21,8 @@ class AnimatorTest : public RenderScene {
     anim->addState({.name = "Jump", .frames = {"tex/green"}});
     anim->addState({.name = "Fall", .frames = {"tex/blue"}});
     anim->addState({.name = "Walk", .frames = {"tex/red", "tex/green", "tex/blue"}, .frameRate = 10});
-    anim->addState({.name = "Hit", .frames = {"tex/white", "tex/blue"}, .frameRate = 10, .loop = false, .next = "Idle"});
+    anim->addState(
+        {.name = "Hit", .frames = {"tex/white", "tex/blue"}, .frameRate = 10, .loop = false, .next = "Idle"});
     anim->defaultState = "Idle";
   }
   GameObject* body = nullptr;

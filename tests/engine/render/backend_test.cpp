@@ -111,10 +111,9 @@ TEST(Letterbox, MapsWindowPixelsToTheLogicalPicture) {
       {{540, 960}, {100, 200}, {100, 200}},   // same size
       {{1080, 1920}, {100, 200}, {50, 100}},  // doubled
       {{1080, 960}, {270, 0}, {0, 0}},        // wide window: bars left and right of 270 px
-      {{1080, 960}, {810, 960}, {540, 960}},
-      {{1080, 960}, {100, 480}, {-170, 480}},  // in the bar: outside the picture
-      {{540, 1920}, {270, 480}, {270, 0}},     // tall window: bars above and below
-      {{270, 960}, {135, 480}, {270, 480}},    // narrow: half scale, centred vertically
+      {{1080, 960}, {810, 960}, {540, 960}}, {{1080, 960}, {100, 480}, {-170, 480}},  // in the bar: outside the picture
+      {{540, 1920}, {270, 480}, {270, 0}},   // tall window: bars above and below
+      {{270, 960}, {135, 480}, {270, 480}},  // narrow: half scale, centred vertically
   };
   for (const auto& c : cases) {
     const Vec2 got = windowToLogical(c.point, c.window, logical);

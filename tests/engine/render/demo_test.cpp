@@ -55,12 +55,12 @@ class DemoScene : public RenderScene {};
 TEST_F(DemoScene, RendersEveryKindOfRendererAndSavesIt) {
   writeDemoArt(root);
   cam->orthographicSize = 7.f * 16.f / 9.f;  // the game's view: 14 units across
-  auto* sky = object("sky", {0, 0, 50})->addComponent<MeshRenderer>(Material{Color::white(), "demo/sky", {0.2f, 0}, {2, 1}},
-                                                                    Vec2{14, 25});
+  auto* sky = object("sky", {0, 0, 50})
+                  ->addComponent<MeshRenderer>(Material{Color::white(), "demo/sky", {0.2f, 0}, {2, 1}}, Vec2{14, 25});
   sky->material.mainTextureOffset.x += 0.25f;
   object("planet", {-2.5f, 4, 10})->addComponent<SpriteRenderer>("demo/planet", Vec2{5, 5});
-  object("small planet", {4, -3, 10})->addComponent<SpriteRenderer>("demo/planet", Vec2{2.5f, 2.5f})->color =
-      {1, 0.7f, 0.6f, 1};
+  object("small planet", {4, -3, 10})->addComponent<SpriteRenderer>("demo/planet", Vec2{2.5f, 2.5f})->color = {1, 0.7f,
+                                                                                                               0.6f, 1};
   for (int i = 0; i < 5; ++i) {
     std::string name = "star";
     name += std::to_string(i);

@@ -52,8 +52,12 @@ void MeshTiles::scan(const TileCase& c) {
 TEST_F(MeshTiles, TheQuadIsFilledToItsEdgesAndNoFurther) {
   const TileCase cases[] = {
       {"upright, whole pixels", {0, 0, 0}, {2, 1}, {0, 0}, {3, 1}, 0},
-      {"upright, off the pixel grid, scrolled a fraction", {0.0037f, 0.0061f, 0}, {2.013f, 1}, {0.3137f, 0.41f},
-       {3, 1}, 0},
+      {"upright, off the pixel grid, scrolled a fraction",
+       {0.0037f, 0.0061f, 0},
+       {2.013f, 1},
+       {0.3137f, 0.41f},
+       {3, 1},
+       0},
       {"upright, many small tiles", {-0.2f, 0.1f, 0}, {2.5f, 1}, {0.77f, 0}, {7.3f, 1}, 0},
       {"upright, part of one repeat", {0.1f, 0, 0}, {2, 1}, {0.2f, 0}, {0.6f, 1}, 0},
       {"turned a quarter", {0, 0, 0}, {2, 1}, {0.3137f, 0}, {3, 1}, 90},

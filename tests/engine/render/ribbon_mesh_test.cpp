@@ -55,7 +55,8 @@ TEST_F(MeshTest, VerticalOffsetScrollsTopAndBottom) {
 }
 
 TEST_F(MeshTest, ScrollingOverFramesMovesThePattern) {
-  auto* mesh = object("band", {0, 0, 0})->addComponent<MeshRenderer>(Material{Color::white(), "tex/halves"}, Vec2{2, 2});
+  auto* mesh =
+      object("band", {0, 0, 0})->addComponent<MeshRenderer>(Material{Color::white(), "tex/halves"}, Vec2{2, 2});
   frames();
   const Rgba8 before = at({-0.1f, 0});
   for (int i = 0; i < 30; ++i) {

@@ -51,8 +51,8 @@ TEST_F(SoftPathTest, TurnedTintedSpritesDrawTheirOwnPixels) {
   EXPECT_TRUE(near(at({0, 2.5f}), halfBlue, 4));
   EXPECT_TRUE(near(at({1.2f, 2}), kGrey));
   EXPECT_TRUE(near(at({0, -2}), kGreen));
-  EXPECT_TRUE(near(at({0, -2 + 1.0f}), kGreen));      // a corner of the diamond, inside
-  EXPECT_TRUE(near(at({0.7f, -2 + 0.7f}), kGrey));    // beside the diamond's edge
+  EXPECT_TRUE(near(at({0, -2 + 1.0f}), kGreen));    // a corner of the diamond, inside
+  EXPECT_TRUE(near(at({0.7f, -2 + 0.7f}), kGrey));  // beside the diamond's edge
 }
 
 // A turned sprite far larger than the picture (a guide ring round a long rope) still covers it correctly.

@@ -17,19 +17,34 @@ struct PlacementCase {
 
 TEST_F(SpriteTest, CoversExactlyItsTransformedRectangle) {
   const std::vector<PlacementCase> cases = {
-      {"unit square at (1,1)", [](GameObject&, SpriteRenderer&) {}, {{0.55f, 0.55f}, {1.45f, 1.45f}, {1, 1}},
+      {"unit square at (1,1)",
+       [](GameObject&, SpriteRenderer&) {},
+       {{0.55f, 0.55f}, {1.45f, 1.45f}, {1, 1}},
        {{0.45f, 1}, {1.55f, 1}, {1, 0.45f}, {1, 1.55f}}},
-      {"size 2x0.5", [](GameObject&, SpriteRenderer& s) { s.size = {2, 0.5f}; }, {{0.05f, 1}, {1.95f, 1}},
+      {"size 2x0.5",
+       [](GameObject&, SpriteRenderer& s) {
+         s.size = {2, 0.5f};
+       },
+       {{0.05f, 1}, {1.95f, 1}},
        {{1, 1.3f}, {1, 0.7f}, {-0.05f, 1}}},
-      {"object scale 3x1", [](GameObject& o, SpriteRenderer&) { o.setLocalScale({3, 1, 1}); }, {{-0.45f, 1}, {2.45f, 1}},
+      {"object scale 3x1",
+       [](GameObject& o, SpriteRenderer&) {
+         o.setLocalScale({3, 1, 1});
+       },
+       {{-0.45f, 1}, {2.45f, 1}},
        {{1, 1.55f}, {-0.55f, 1}}},
       {"quarter turn of a 2x0.5 sprite",
        [](GameObject& o, SpriteRenderer& s) {
          s.size = {2, 0.5f};
          o.setLocalEuler({0, 0, 90});
        },
-       {{1, 0.05f}, {1, 1.95f}}, {{0.3f, 1}, {1.7f, 1}}},
-      {"pivot at the bottom-left", [](GameObject&, SpriteRenderer& s) { s.pivot = {0, 0}; }, {{1.05f, 1.05f}, {1.95f, 1.95f}},
+       {{1, 0.05f}, {1, 1.95f}},
+       {{0.3f, 1}, {1.7f, 1}}},
+      {"pivot at the bottom-left",
+       [](GameObject&, SpriteRenderer& s) {
+         s.pivot = {0, 0};
+       },
+       {{1.05f, 1.05f}, {1.95f, 1.95f}},
        {{0.95f, 1.5f}, {1.5f, 0.95f}}},
   };
   for (const auto& c : cases) {
@@ -61,9 +76,8 @@ TEST_F(SpriteTest, ParentTransformCarriesTheSprite) {
 
 // Quarters of the picture: top-left red, top-right blue, bottom-left green, bottom-right white.
 TEST_F(SpriteTest, FlipsMirroringAndTurnsPlaceTheQuarters) {
-  root.writePng("tex/quarters", 64, 64, [](int x, int y) {
-    return y < 32 ? (x < 32 ? kRed : kBlue) : (x < 32 ? kGreen : kWhite);
-  });
+  root.writePng("tex/quarters", 64, 64,
+                [](int x, int y) { return y < 32 ? (x < 32 ? kRed : kBlue) : (x < 32 ? kGreen : kWhite); });
   struct Case {
     const char* what;
     bool flipX, flipY;
@@ -162,7 +176,8 @@ TEST_F(SpriteTest, OnlyActiveEnabledVisibleSceneSpritesDraw) {
       {"object inactive", [](GameObject& o, SpriteRenderer&) { o.setActive(false); }},
       {"renderer disabled", [](GameObject&, SpriteRenderer& s) { s.setEnabled(false); }},
       {"renderer not visible", [](GameObject&, SpriteRenderer& s) { s.visible = false; }},
-      {"parent inactive", [this](GameObject& o, SpriteRenderer&) {
+      {"parent inactive",
+       [this](GameObject& o, SpriteRenderer&) {
          GameObject* p = engine.createObject("parent");
          o.setParent(p, true);
          p->setActive(false);

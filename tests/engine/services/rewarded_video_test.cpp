@@ -229,9 +229,7 @@ TEST_F(LocalVideo, TheGameSeesNoTapWhileItShows) {
 struct FullScreenPaint final : eng::RenderComponent {
   ENG_CLONEABLE(FullScreenPaint)
   eng::Color color;
-  void draw(eng::DrawContext& ctx) override {
-    eng::fillRect(ctx, {0, 0, float(ctx.width), float(ctx.height)}, color);
-  }
+  void draw(eng::DrawContext& ctx) override { eng::fillRect(ctx, {0, 0, float(ctx.width), float(ctx.height)}, color); }
 };
 
 TEST_F(LocalVideo, OverlayIsDrawnOverEveryCamera) {

@@ -43,7 +43,9 @@ struct FaultFile {
     if (int rc = p->check(FileOp::Sync)) return rc;
     return p->real->pMethods->xSync(p->real, flags);
   }
-  static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return of(f)->real->pMethods->xFileSize(of(f)->real, size); }
+  static int fileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return of(f)->real->pMethods->xFileSize(of(f)->real, size);
+  }
   static int lock(sqlite3_file* f, int level) {
     FaultFile* p = of(f);
     if (int rc = p->check(FileOp::Lock)) return rc;
@@ -146,9 +148,7 @@ struct VfsCalls {
   static int lastError(sqlite3_vfs* v, int n, char* out) {
     return real(v)->xGetLastError ? real(v)->xGetLastError(real(v), n, out) : 0;
   }
-  static int currentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) {
-    return real(v)->xCurrentTimeInt64(real(v), out);
-  }
+  static int currentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) { return real(v)->xCurrentTimeInt64(real(v), out); }
 };
 
 FaultVfs::FaultVfs(Decide decide) : decide_(std::move(decide)) {

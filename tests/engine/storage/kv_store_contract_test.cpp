@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/storage/kv_store.h"
@@ -81,11 +81,8 @@ TYPED_TEST(StoreContract, TypedGetGivesDefaultForMissingKeyOrOtherType) {
   };
   // Defaults are -1 / -1.f / "def", so a wrong 0 or "" cannot pass for one.
   const Row rows[] = {
-      {"i", 7, -1.f, "def"},
-      {"f", -1, 2.5f, "def"},
-      {"s", -1, -1.f, "text"},
-      {"missing", -1, -1.f, "def"},
-      {"I", -1, -1.f, "def"},  // keys are case-sensitive
+      {"i", 7, -1.f, "def"},        {"f", -1, 2.5f, "def"}, {"s", -1, -1.f, "text"},
+      {"missing", -1, -1.f, "def"}, {"I", -1, -1.f, "def"},  // keys are case-sensitive
   };
   this->liveAndReopened([&](KeyValueStore& s) {
     for (const Row& r : rows) {
@@ -190,8 +187,8 @@ TYPED_TEST(StoreContract, EntriesAreSortedByKeyWithTheirValues) {
   this->store().setInt("a", 1);
   this->store().setInt("\xC3\xA9", 9);  // a byte above 0x7f sorts after ASCII
   this->store().setInt("", 0);
-  const std::vector<StoreEntry> expected = {
-      {"", 0}, {"B", 0.5f}, {"a", 1}, {"a2", 2}, {"b", std::string("bee")}, {"\xC3\xA9", 9}};
+  const std::vector<StoreEntry> expected = {{"", 0},        {"B", 0.5f}, {"a", 1}, {"a2", 2}, {"b", std::string("bee")},
+                                            {"\xC3\xA9", 9}};
   this->liveAndReopened([&](KeyValueStore& s) {
     std::vector<StoreEntry> got = s.entries();
     ASSERT_EQ(got.size(), expected.size());

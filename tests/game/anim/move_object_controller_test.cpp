@@ -57,16 +57,26 @@ TEST(MoveChannel, PlaysTheEntriesInTheOrderOfTheirLoopTypes) {
   };
   const Case cases[] = {
       {"Reverse turns at the last entry and next turns back at the first",
-       {mv(1), mv(2), mv(4, Loop::Reverse)}, {1, 2, 4, 2, 1, 2, 4, 2, 1}, true},
+       {mv(1), mv(2), mv(4, Loop::Reverse)},
+       {1, 2, 4, 2, 1, 2, 4, 2, 1},
+       true},
       {"Loop jumps back to its loop point and counts as finished",
-       {mv(1), mv(2), mv(4), mv(8, Loop::Loop, 1)}, {1, 2, 4, 8, 2, 4, 8, 2, 4}, false},
+       {mv(1), mv(2), mv(4), mv(8, Loop::Loop, 1)},
+       {1, 2, 4, 8, 2, 4, 8, 2, 4},
+       false},
       {"End is not played; the channel stops a frame later",
-       {{{1, 0, 5}, kQuick, 0, Loop::next, 0, Ease::linear}, mv(2, Loop::End)}, {1, 0, 0, 0}, false},
+       {{{1, 0, 5}, kQuick, 0, Loop::next, 0, Ease::linear}, mv(2, Loop::End)},
+       {1, 0, 0, 0},
+       false},
       {"a single next entry repeats for ever", {mv(1)}, {1, 1, 1, 1, 1}, true},
       {"an entry of no time changes nothing and the channel goes straight on",
-       {mv(100, Loop::next, 0, 0, 0), mv(1, Loop::Loop, 0)}, {1, 1, 1, 1}, false},
+       {mv(100, Loop::next, 0, 0, 0), mv(1, Loop::Loop, 0)},
+       {1, 1, 1, 1},
+       false},
       {"a list that steps past its last entry ends instead of reading outside it",
-       {mv(1), mv(2)}, {1, 2, 0, 0, 0}, false},
+       {mv(1), mv(2)},
+       {1, 2, 0, 0, 0},
+       false},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -184,8 +194,8 @@ TEST(ActiveController, DisablingRestoresTheOriginalsAndEnablingRestartsFromTheFi
   rig.obj->setActive(false);
   auto* anim = rig.obj->addComponent<MoveObjectActiveController>();
   anim->mMoveParamList = {mv(4, Loop::next, 0, 0, 1.f), mv(0, Loop::End)};
-  anim->mScaleParamList = {{{3, 3, 3}, 1.f, 0, Loop::next, 0, Ease::linear}, {{0, 0, 0}, 0, 0, Loop::End, 0,
-                                                                             Ease::linear}};
+  anim->mScaleParamList = {{{3, 3, 3}, 1.f, 0, Loop::next, 0, Ease::linear},
+                           {{0, 0, 0}, 0, 0, Loop::End, 0, Ease::linear}};
   rig.obj->setActive(true);
   for (int i = 0; i < 30; ++i) rig.engine.frame();
   EXPECT_NEAR(rig.obj->localPosition().x, 3.f, 0.1f) << "half-way";

@@ -98,9 +98,18 @@ TEST(MoveObjectCurves, BounceBreakpointsPickTheRightBranch) {
   auto branch = [](int i, float p) {
     switch (i) {
       case 1: return 7.5625f * p * p;
-      case 2: { float r = p - 0.54545456f; return 7.5625f * r * r + 0.75f; }
-      case 3: { float r = p - 0.8181818f; return 7.5625f * r * r + 0.9375f; }
-      default: { float r = p - 0.95454544f; return 7.5625f * r * r + 0.984375f; }
+      case 2: {
+        float r = p - 0.54545456f;
+        return 7.5625f * r * r + 0.75f;
+      }
+      case 3: {
+        float r = p - 0.8181818f;
+        return 7.5625f * r * r + 0.9375f;
+      }
+      default: {
+        float r = p - 0.95454544f;
+        return 7.5625f * r * r + 0.984375f;
+      }
     }
   };
   const float b1 = 0.36363637f, b2 = 0.72727275f;
@@ -121,9 +130,10 @@ TEST(MoveObjectCurves, BounceBreakpointsPickTheRightBranch) {
     int neighbour;  // the adjacent one, which gives a different float here
   };
   const Case cases[] = {
-      {std::nextafter(b1, 0.0f), 1, 2}, {std::nextafter(b1, 1.0f), 2, 1},
-      {std::nextafter(b2, 0.0f), 2, 3}, {b2, 3, 2}, {std::nextafter(b2, 1.0f), 3, 2},
-      {belowB3, 3, 4},                  {std::nextafter(b3f, 1.0f), 4, 3},
+      {std::nextafter(b1, 0.0f), 1, 2},  {std::nextafter(b1, 1.0f), 2, 1},
+      {std::nextafter(b2, 0.0f), 2, 3},  {b2, 3, 2},
+      {std::nextafter(b2, 1.0f), 3, 2},  {belowB3, 3, 4},
+      {std::nextafter(b3f, 1.0f), 4, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "p=" << c.p);

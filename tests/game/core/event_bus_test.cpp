@@ -71,8 +71,7 @@ TEST_F(Bus, HandlersAddedDuringADispatchWaitForTheNextSendAndRemovedOnesNeverRun
   // Removes itself while it runs; its captures must stay valid until it returns.
   std::string tag = "self";
   EventManager::Subscribe(GameEvent::GameOver, {&self, 1, [&, tag](GameEventArgs*) {
-                                                  EventManager::Unsubscribe(GameEvent::GameOver,
-                                                                            handler(&self, 1, ""));
+                                                  EventManager::Unsubscribe(GameEvent::GameOver, handler(&self, 1, ""));
                                                   log.push_back(tag);
                                                 }});
   EventManager::Send(GameEvent::GameOver);
@@ -120,8 +119,7 @@ TEST_F(Bus, ManyObjectsComingAndGoingKeepTheirOrder) {
                                                          EventManager::Unsubscribe(GameEvent::SettingAnchor,
                                                                                    handler(&ids[size_t(i)], 1, ""));
                                                      }});
-  for (int i = 1; i < 700; i += 4)
-    EventManager::Unsubscribe(GameEvent::SettingAnchor, handler(&ids[size_t(i)], 1, ""));
+  for (int i = 1; i < 700; i += 4) EventManager::Unsubscribe(GameEvent::SettingAnchor, handler(&ids[size_t(i)], 1, ""));
   EventManager::Send(GameEvent::SettingAnchor);
   EXPECT_EQ(log.size(), 700u - 175u);  // the odd ones removed beforehand never ran; the evens ran before killer
   log.clear();
@@ -134,9 +132,9 @@ TEST_F(Bus, ManyObjectsComingAndGoingKeepTheirOrder) {
 TEST_F(Bus, NestedSendsCompleteBeforeTheOuterDispatchMovesOn) {
   int a = 0, b = 0, c = 0;
   EventManager::Subscribe(GameEvent::ScreenTouchStart, {&a, 1, [&](GameEventArgs*) {
-                                                           log.push_back("touch");
-                                                           EventManager::Send(GameEvent::StartSetAnchor);
-                                                         }});
+                                                          log.push_back("touch");
+                                                          EventManager::Send(GameEvent::StartSetAnchor);
+                                                        }});
   EventManager::Subscribe(GameEvent::ScreenTouchStart, handler(&b, 1, "touch-2"));
   EventManager::Subscribe(GameEvent::StartSetAnchor, handler(&c, 1, "anchor"));
   EventManager::Send(GameEvent::ScreenTouchStart);
@@ -167,8 +165,8 @@ TEST_F(Bus, ObjectsSubscribeAtTheirFirstFrameAndNeverHearAnythingAfterDestructio
   game::DamageEventArgs d;
   EventManager::Send(GameEvent::Damage, &d);
   EventManager::Send(GameEvent::Damage, nullptr);
-  EXPECT_EQ(seen, (std::vector<GameEvent>{GameEvent::GameOver, GameEvent::Flick, GameEvent::Damage,
-                                          GameEvent::Damaged}));
+  EXPECT_EQ(seen,
+            (std::vector<GameEvent>{GameEvent::GameOver, GameEvent::Flick, GameEvent::Damage, GameEvent::Damaged}));
   EXPECT_EQ(EventManager::Instance()->handlerCount(GameEvent::SwingOneLoop), 3u);  // all eighteen subscribed
   EXPECT_EQ(l->Instance(), l);
   e.destroy(&l->gameObject());

@@ -18,50 +18,84 @@ struct ScalarCase {
 TEST(GamesettingDefaults, MatchTheComponentTable) {
   const Gamesetting g;
   const std::vector<ScalarCase> cases = {
-      {"GravityScale", g.GravityScale(), 1.5}, {"AnchorDistMax", g.AnchorDistMax(), 2.5},
-      {"AnchorDistMin", g.AnchorDistMin(), 0.5}, {"RotationSpeedMax", g.RotationSpeedMax(), 10},
-      {"RotationSpeedMin", g.RotationSpeedMin(), 2}, {"ReleaseAnchorAfterSpeed", g.ReleaseAnchorAfterSpeed(), 15},
-      {"HitWallReleaseAnchor", g.HitWallReleaseAnchor(), 1}, {"ReverseRotation", g.ReverseRotation(), 0},
-      {"UseAnchorGravityScale", g.UseAnchorGravityScale(), 0}, {"RealRotation", g.RealRotation(), 0},
-      {"CheckUpDownRotation", g.CheckUpDownRotation(), 0}, {"TestControl", g.TestControl(), 0},
-      {"ShrinkRoopTouchingTime", g.ShrinkRoopTouchingTime(), 0.2f}, {"ShrinkRoopSpeed", g.ShrinkRoopSpeed(), 0.1f},
-      {"CharacterVecLeft", g.CharacterVecLeft(), 180}, {"CharacterVecRight", g.CharacterVecRight(), 90},
-      {"isSwingOneLoop", g.isSwingOneLoop(), 0}, {"CharacterStarClearOffsetY", g.CharacterStarClearOffsetY(), 0},
-      {"ScreenTouchWidth", g.ScreenTouchWidth(), 7}, {"ScreenEdgeTouchSize", g.ScreenEdgeTouchSize(), 30},
+      {"GravityScale", g.GravityScale(), 1.5},
+      {"AnchorDistMax", g.AnchorDistMax(), 2.5},
+      {"AnchorDistMin", g.AnchorDistMin(), 0.5},
+      {"RotationSpeedMax", g.RotationSpeedMax(), 10},
+      {"RotationSpeedMin", g.RotationSpeedMin(), 2},
+      {"ReleaseAnchorAfterSpeed", g.ReleaseAnchorAfterSpeed(), 15},
+      {"HitWallReleaseAnchor", g.HitWallReleaseAnchor(), 1},
+      {"ReverseRotation", g.ReverseRotation(), 0},
+      {"UseAnchorGravityScale", g.UseAnchorGravityScale(), 0},
+      {"RealRotation", g.RealRotation(), 0},
+      {"CheckUpDownRotation", g.CheckUpDownRotation(), 0},
+      {"TestControl", g.TestControl(), 0},
+      {"ShrinkRoopTouchingTime", g.ShrinkRoopTouchingTime(), 0.2f},
+      {"ShrinkRoopSpeed", g.ShrinkRoopSpeed(), 0.1f},
+      {"CharacterVecLeft", g.CharacterVecLeft(), 180},
+      {"CharacterVecRight", g.CharacterVecRight(), 90},
+      {"isSwingOneLoop", g.isSwingOneLoop(), 0},
+      {"CharacterStarClearOffsetY", g.CharacterStarClearOffsetY(), 0},
+      {"ScreenTouchWidth", g.ScreenTouchWidth(), 7},
+      {"ScreenEdgeTouchSize", g.ScreenEdgeTouchSize(), 30},
       {"CameraOffsetY", g.CameraOffsetY(), 1},
-      {"InitLife", g.InitLife(), 10}, {"NormalDamage", g.NormalDamage(), 1},
-      {"IsUserActionExpendLife", g.IsUserActionExpendLife(), 0}, {"InvincibleTime", g.InvincibleTime(), 5},
+      {"InitLife", g.InitLife(), 10},
+      {"NormalDamage", g.NormalDamage(), 1},
+      {"IsUserActionExpendLife", g.IsUserActionExpendLife(), 0},
+      {"InvincibleTime", g.InvincibleTime(), 5},
       {"ContinueInvicibleTime", g.ContinueInvicibleTime(), 0},
       {"InvicibleIntervalTime", g.InvicibleIntervalTime(), 0.2f},
       {"RecoveryIntervalTime", g.RecoveryIntervalTime(), 0},
       {"RecoveryLifeSE", int(g.RecoveryLifeSE()), int(SoundSE::BUY)},
       {"GameOverWaitTime", g.GameOverWaitTime(), 3},
-      {"UseCoin", g.UseCoin(), 1}, {"MaxCoin", g.MaxCoin(), 999},
-      {"CoinPlanetGetCoinNum", g.CoinPlanetGetCoinNum(), 5}, {"StarPiecePlanetPercent", g.StarPiecePlanetPercent(), 50},
-      {"AdsGiveCoin", g.AdsGiveCoin(), 20}, {"ContinueMaxCount", g.ContinueMaxCount(), 1},
-      {"AdsContinueLifeNum", g.AdsContinueLifeNum(), 1}, {"CoinContinueLifeNum", g.CoinContinueLifeNum(), 1},
+      {"UseCoin", g.UseCoin(), 1},
+      {"MaxCoin", g.MaxCoin(), 999},
+      {"CoinPlanetGetCoinNum", g.CoinPlanetGetCoinNum(), 5},
+      {"StarPiecePlanetPercent", g.StarPiecePlanetPercent(), 50},
+      {"AdsGiveCoin", g.AdsGiveCoin(), 20},
+      {"ContinueMaxCount", g.ContinueMaxCount(), 1},
+      {"AdsContinueLifeNum", g.AdsContinueLifeNum(), 1},
+      {"CoinContinueLifeNum", g.CoinContinueLifeNum(), 1},
       {"LifeUpAdsViewIntervalTime", g.LifeUpAdsViewIntervalTime(), 1},
       {"ResultAdsViewIntervalTime", g.ResultAdsViewIntervalTime(), 1},
-      {"MapObjectMax", g.MapObjectMax(), 50}, {"MapObjectSclMin", g.MapObjectSclMin(), 0.2f},
-      {"MapObjectSclMax", g.MapObjectSclMax(), 0.8f}, {"MapObjectDistMin", g.MapObjectDistMin(), 3},
-      {"MapObjectDistMax", g.MapObjectDistMax(), 8}, {"MapObjectSize", g.MapObjectSize(), 1},
-      {"MapObjectPosXMax", g.MapObjectPosXMax(), 5.5}, {"IsMeteorFall", g.IsMeteorFall(), 1},
-      {"MeteorFallTimeMin", g.MeteorFallTimeMin(), 5.5}, {"MeteorFallTimeMax", g.MeteorFallTimeMax(), 8.5},
-      {"MeteorFallSpeedMin", g.MeteorFallSpeedMin(), 0.1f}, {"MeteorFallSpeedMax", g.MeteorFallSpeedMax(), 0.2f},
-      {"MeteorSizeMin", g.MeteorSizeMin(), 0.5}, {"MeteorSizedMax", g.MeteorSizedMax(), 1},
-      {"MeteorPlaySEDist", g.MeteorPlaySEDist(), 15}, {"MapRootMoveSpeed", g.MapRootMoveSpeed(), 0.3f},
-      {"DestroyPlanetPosY", g.DestroyPlanetPosY(), 40}, {"TutorialEndStageID", g.TutorialEndStageID(), 5},
-      {"WarpProductionTime", g.WarpProductionTime(), 0}, {"SwingBGScrollSpeed", g.SwingBGScrollSpeed(), 2},
+      {"MapObjectMax", g.MapObjectMax(), 50},
+      {"MapObjectSclMin", g.MapObjectSclMin(), 0.2f},
+      {"MapObjectSclMax", g.MapObjectSclMax(), 0.8f},
+      {"MapObjectDistMin", g.MapObjectDistMin(), 3},
+      {"MapObjectDistMax", g.MapObjectDistMax(), 8},
+      {"MapObjectSize", g.MapObjectSize(), 1},
+      {"MapObjectPosXMax", g.MapObjectPosXMax(), 5.5},
+      {"IsMeteorFall", g.IsMeteorFall(), 1},
+      {"MeteorFallTimeMin", g.MeteorFallTimeMin(), 5.5},
+      {"MeteorFallTimeMax", g.MeteorFallTimeMax(), 8.5},
+      {"MeteorFallSpeedMin", g.MeteorFallSpeedMin(), 0.1f},
+      {"MeteorFallSpeedMax", g.MeteorFallSpeedMax(), 0.2f},
+      {"MeteorSizeMin", g.MeteorSizeMin(), 0.5},
+      {"MeteorSizedMax", g.MeteorSizedMax(), 1},
+      {"MeteorPlaySEDist", g.MeteorPlaySEDist(), 15},
+      {"MapRootMoveSpeed", g.MapRootMoveSpeed(), 0.3f},
+      {"DestroyPlanetPosY", g.DestroyPlanetPosY(), 40},
+      {"TutorialEndStageID", g.TutorialEndStageID(), 5},
+      {"WarpProductionTime", g.WarpProductionTime(), 0},
+      {"SwingBGScrollSpeed", g.SwingBGScrollSpeed(), 2},
       {"SwingBGAddScrollSpeed", g.SwingBGAddScrollSpeed(), 0.2f},
-      {"ComboBonus", g.ComboBonus(), 1}, {"BGMChangeStarCount", double(g.BGMChangeStarCount()), 10},
+      {"ComboBonus", g.ComboBonus(), 1},
+      {"BGMChangeStarCount", double(g.BGMChangeStarCount()), 10},
       {"PauseCountSpeed", g.PauseCountSpeed(), 0},
-      {"IsDebug", g.IsDebug(), 0}, {"DebugStarNum", g.DebugStarNum(), 0},
-      {"DebugTotalScore", double(g.DebugTotalScore()), 0}, {"DebugHighScore", double(g.DebugHighScore()), 30},
-      {"DebugCoin", g.DebugCoin(), 0}, {"DebugLoginCount", g.DebugLoginCount(), 0},
-      {"DebugLastLoginYear", g.DebugLastLoginYear(), 0}, {"DebugLastLoginMonth", g.DebugLastLoginMonth(), 0},
-      {"DebugLastLoginDay", g.DebugLastLoginDay(), 0}, {"DebugPresentGetYear", g.DebugPresentGetYear(), 0},
-      {"DebugPresentGetMonth", g.DebugPresentGetMonth(), 0}, {"DebugPresentGetDay", g.DebugPresentGetDay(), 0},
-      {"DebugLoginBounusReset", g.DebugLoginBounusReset(), 0}, {"DebugWarpStageId", g.DebugWarpStageId(), 1},
+      {"IsDebug", g.IsDebug(), 0},
+      {"DebugStarNum", g.DebugStarNum(), 0},
+      {"DebugTotalScore", double(g.DebugTotalScore()), 0},
+      {"DebugHighScore", double(g.DebugHighScore()), 30},
+      {"DebugCoin", g.DebugCoin(), 0},
+      {"DebugLoginCount", g.DebugLoginCount(), 0},
+      {"DebugLastLoginYear", g.DebugLastLoginYear(), 0},
+      {"DebugLastLoginMonth", g.DebugLastLoginMonth(), 0},
+      {"DebugLastLoginDay", g.DebugLastLoginDay(), 0},
+      {"DebugPresentGetYear", g.DebugPresentGetYear(), 0},
+      {"DebugPresentGetMonth", g.DebugPresentGetMonth(), 0},
+      {"DebugPresentGetDay", g.DebugPresentGetDay(), 0},
+      {"DebugLoginBounusReset", g.DebugLoginBounusReset(), 0},
+      {"DebugWarpStageId", g.DebugWarpStageId(), 1},
   };
   for (const ScalarCase& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
 
@@ -73,16 +107,18 @@ TEST(GamesettingDefaults, MatchTheComponentTable) {
   EXPECT_EQ(g.iPhoneApplyURL(), "");
   EXPECT_EQ(g.AndroidApplyURL(), "");
   EXPECT_EQ(g._DebugTotalScore, "") << "empty text, read as 0";
-  EXPECT_TRUE(g._ContinueNeedCoinList.empty() && g._LimitLifeReleaseStartNum.empty() &&
-              g._LoginBonusCoinList.empty() && g._LoginBonusStarList.empty() && g._WarpStageList.empty() &&
-              g.PlanetRankUpScore().empty())
+  EXPECT_TRUE(g._ContinueNeedCoinList.empty() && g._LimitLifeReleaseStartNum.empty() && g._LoginBonusCoinList.empty() &&
+              g._LoginBonusStarList.empty() && g._WarpStageList.empty() && g.PlanetRankUpScore().empty())
       << "the lists come from the scene";
 }
 
 TEST(GamesettingLists, ContinuePriceHoldsTheLastEntryForLaterStages) {
   Gamesetting g;
   g._ContinueNeedCoinList = {20, 30, 50};
-  struct Case { int idx; int want; };
+  struct Case {
+    int idx;
+    int want;
+  };
   for (const Case c : std::vector<Case>{{0, 20}, {1, 30}, {2, 50}, {3, 50}, {35, 50}})
     EXPECT_EQ(g.GetContinueNeedCoinList(c.idx), c.want) << c.idx;
 }

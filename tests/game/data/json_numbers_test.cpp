@@ -43,7 +43,8 @@ TEST(JsonNumbers, AnOverflowInTheTuningFileFailsOnlyItsField) {
   const std::string base = shippedText("gamesetting.json");
   for (const char* huge : {"1e400", "-1e400", "1E+999", "123456789e999"}) {
     game::Gamesetting g;
-    const auto errors = content::loadGamesettingText(withValue(base, "_GravityScale", huge), "data/gamesetting.json", g);
+    const auto errors = content::loadGamesettingText(withValue(base, "_GravityScale", huge), "data/gamesetting.json",
+                                                     g);
     ASSERT_EQ(errors.size(), 1u) << huge;
     EXPECT_NE(errors[0].find("data/gamesetting.json: _GravityScale:"), std::string::npos) << errors[0];
     EXPECT_EQ(g.GravityScale(), game::Gamesetting().GravityScale()) << "the field keeps its default";
@@ -66,11 +67,11 @@ TEST(JsonNumbers, AnOverflowInTheTuningFileFailsOnlyItsField) {
 }
 
 TEST(JsonNumbers, AnOverflowInTheStageTableNamesItsAreaAndField) {
-  nlohmann::json area = {{"ObjectCount", 6},    {"ObjectScaleMin", 0.7}, {"ObjectScaleMax", 1.1},
+  nlohmann::json area = {{"ObjectCount", 6},     {"ObjectScaleMin", 0.7}, {"ObjectScaleMax", 1.1},
                          {"ObjectDistMin", 2.5}, {"ObjectDistMax", 3},    {"ObjectPosXMax", 0},
-                         {"MeteorTimeMin", 4},  {"MeteorTimeMax", 8},    {"MeteorSpdMin", 0.1},
-                         {"MeteorSpdMax", 0.2}, {"MeteorSizeMin", 0.5},  {"MeteorSizeMax", 1},
-                         {"Coin", 25},          {"BGName", "1a"},        {"BGTexName", "BG01"}};
+                         {"MeteorTimeMin", 4},   {"MeteorTimeMax", 8},    {"MeteorSpdMin", 0.1},
+                         {"MeteorSpdMax", 0.2},  {"MeteorSizeMin", 0.5},  {"MeteorSizeMax", 1},
+                         {"Coin", 25},           {"BGName", "1a"},        {"BGTexName", "BG01"}};
   nlohmann::json doc = {{"areas", nlohmann::json::array()}};
   for (int i = 0; i < 145; ++i) doc["areas"].push_back(area);
   doc["areas"][3]["ObjectScaleMax"] = "OVERFLOW";
@@ -98,8 +99,7 @@ TEST(JsonNumbers, AnOverflowInTheStageTableNamesItsAreaAndField) {
 TEST(JsonNumbers, OnlyNumbersOutsideStringsAreTouched) {
   nlohmann::json j;
   std::string err;
-  ASSERT_TRUE(content::parseJsonText(R"({"a": "1e400", "b\"1e400": [1e-400, 2, -0.5e3], "c": 1e400})", j, err))
-      << err;
+  ASSERT_TRUE(content::parseJsonText(R"({"a": "1e400", "b\"1e400": [1e-400, 2, -0.5e3], "c": 1e400})", j, err)) << err;
   EXPECT_EQ(j["a"], "1e400");
   EXPECT_EQ(j["b\"1e400"][0].get<double>(), 0.0);  // too small is just zero
   EXPECT_EQ(j["b\"1e400"][2].get<double>(), -500.0);

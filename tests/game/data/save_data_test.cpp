@@ -18,7 +18,11 @@ class SaveDataTest : public DataScene {};
 
 TEST_F(SaveDataTest, FreshStoreReadsEveryDefaultAndWritesNothing) {
   const SaveData& s = *save;
-  struct Int64Case { const char* key; std::function<std::int64_t()> get; std::int64_t want; };
+  struct Int64Case {
+    const char* key;
+    std::function<std::int64_t()> get;
+    std::int64_t want;
+  };
   const std::vector<Int64Case> counters = {
       {"Coin", [&] { return s.Coin(); }, 0},
       {"Star", [&] { return s.Star(); }, 0},
@@ -31,7 +35,11 @@ TEST_F(SaveDataTest, FreshStoreReadsEveryDefaultAndWritesNothing) {
   };
   for (const auto& c : counters) EXPECT_EQ(c.get(), c.want) << c.key;
 
-  struct IntCase { const char* key; std::function<int()> get; int want; };
+  struct IntCase {
+    const char* key;
+    std::function<int()> get;
+    int want;
+  };
   const std::vector<IntCase> ints = {
       {"MaxLife", [&] { return s.MaxLife(); }, 1},
       {"PlayCount", [&] { return s.PlayCount(); }, 0},
@@ -128,10 +136,10 @@ TEST_F(SaveDataTest, TextThatDoesNotParseReadsAsDefaultAndStaysInTheStore) {
   store().setInt("Coin", 12);  // right key, wrong stored type
   EXPECT_EQ(save->Coin(), 0);
 
-  for (const char* text : {"yesterday", "13/1/2024 1:00:00 PM", "1/1/2024 0:00:00 AM", "2/30/2024 1:00:00 PM",
-                           "1/1/2024 1:00:00", "1/1/2024 1:00:00 PMX", "1/1/2024 1:0:0 PM", "01/01/2024 1:00:00 PM",
-                           "1/1/2024 01:00:00 PM", "1/1/2024 1:00:00 pm", " 1/1/2024 1:00:00 PM",
-                           "1/1/2024  1:00:00 PM", "+1/1/2024 1:00:00 PM"}) {
+  for (const char* text :
+       {"yesterday", "13/1/2024 1:00:00 PM", "1/1/2024 0:00:00 AM", "2/30/2024 1:00:00 PM", "1/1/2024 1:00:00",
+        "1/1/2024 1:00:00 PMX", "1/1/2024 1:0:0 PM", "01/01/2024 1:00:00 PM", "1/1/2024 01:00:00 PM",
+        "1/1/2024 1:00:00 pm", " 1/1/2024 1:00:00 PM", "1/1/2024  1:00:00 PM", "+1/1/2024 1:00:00 PM"}) {
     store().setString("PresentDate", text);
     EXPECT_EQ(save->PresentDate(), "1/1/2000 12:00:00 AM") << text;
     EXPECT_TRUE(save->IsPresent()) << text;  // an unreadable gift date is long past
@@ -191,8 +199,11 @@ TEST_F(SaveDataTest, StreakGrowsOnlyAfterALoginAndAGiftOnThePreviousDay) {
       {"late last night, early today", {2024, 2, 29, 23, 59, 0}, {2024, 2, 29, 23, 59, 30}, {2024, 3, 1, 0, 0, 1}, 4},
       {"across the year", {2023, 12, 31, 12, 0, 0}, {2023, 12, 31, 12, 0, 0}, {2024, 1, 1, 12, 0, 0}, 4},
       {"logged in yesterday but no gift", {2024, 3, 9, 8, 0, 0}, {2024, 3, 8, 8, 0, 0}, {2024, 3, 10, 7, 0, 0}, 0},
-      {"gift yesterday but login two days ago", {2024, 3, 8, 8, 0, 0}, {2024, 3, 9, 8, 0, 0},
-       {2024, 3, 10, 7, 0, 0}, 0},
+      {"gift yesterday but login two days ago",
+       {2024, 3, 8, 8, 0, 0},
+       {2024, 3, 9, 8, 0, 0},
+       {2024, 3, 10, 7, 0, 0},
+       0},
       {"a day skipped", {2024, 3, 8, 8, 0, 0}, {2024, 3, 8, 8, 0, 0}, {2024, 3, 10, 7, 0, 0}, 0},
   };
   for (const Case& c : cases) {
@@ -255,9 +266,12 @@ TEST_F(SaveDataTest, UnknownRewardValuesAnswerFalseAndStoreNothing) {
 
 TEST_F(SaveDataTest, LifeLimitCountsTheThresholdsThatStarHasReached) {
   setting->_LimitLifeReleaseStartNum = {10, 30, 60, 100, 150};
-  struct Case { std::int64_t star; int want; };
-  for (const Case c : std::vector<Case>{{0, 0}, {9, 0}, {10, 1}, {29, 1}, {30, 2}, {99, 3}, {100, 4}, {150, 5},
-                                        {5'000'000'000, 5}}) {
+  struct Case {
+    std::int64_t star;
+    int want;
+  };
+  for (const Case c :
+       std::vector<Case>{{0, 0}, {9, 0}, {10, 1}, {29, 1}, {30, 2}, {99, 3}, {100, 4}, {150, 5}, {5'000'000'000, 5}}) {
     save->LifeLimit(0);
     save->Star(c.star);
     save->UpdateLifeLimit();
@@ -320,7 +334,10 @@ TEST_F(InterruptedRunTest, PauseOrQuitSavesARunWithStagesAndLivesLeft) {
 TEST_F(InterruptedRunTest, NothingToResumeStoresStepZeroAndKeepsTheSavedRun) {
   save->ContinueLife(3);
   save->ContinueClearBonusRank(1);
-  struct Case { int stages; int lives; };
+  struct Case {
+    int stages;
+    int lives;
+  };
   for (const Case c : std::vector<Case>{{0, 3}, {1, 0}, {0, 0}, {2, -1}}) {
     save->ContinueStep(4);
     save->ContinueClearStageCount(c.stages);

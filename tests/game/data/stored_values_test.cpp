@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <limits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <variant>
 
@@ -91,8 +91,12 @@ TEST_F(StoredValues, SoundSwitchesAreOnOrOffWhateverTheFloat) {
   struct Case {
     Stored stored;
     float expected;
-  } cases[] = {{1e30f, 1.f}, {-4.f, 1.f}, {std::numeric_limits<float>::quiet_NaN(), 1.f},
-               {std::numeric_limits<float>::infinity(), 1.f}, {std::string("off"), 1.f}, {0.f, 0.f}};
+  } cases[] = {{1e30f, 1.f},
+               {-4.f, 1.f},
+               {std::numeric_limits<float>::quiet_NaN(), 1.f},
+               {std::numeric_limits<float>::infinity(), 1.f},
+               {std::string("off"), 1.f},
+               {0.f, 0.f}};
   for (const Case& c : cases) {
     put("SEOnOff", c.stored);
     put("BGMOnOff", c.stored);

@@ -65,8 +65,9 @@ struct Game : ::testing::Test {
     e.setStore(std::make_unique<eng::MemoryStore>());
     e.store().setInt("Tutorial", 0);  // a save past its guided first run; the tests set the tutorial up themselves
     e.setPointerSource(&finger);
-    game::EventManager::SetSendObserver(
-        [this](GameEvent ev, game::GameEventArgs*) { sent.push_back({e.sceneFrame(), ev}); });
+    game::EventManager::SetSendObserver([this](GameEvent ev, game::GameEventArgs*) {
+      sent.push_back({e.sceneFrame(), ev});
+    });
     e.registerScene(0, "test", [this](eng::Engine& en) {
       auto* sys = en.createObject("sys");
       sys->addComponent<game::EventManager>();
@@ -308,9 +309,9 @@ TEST(Common, ConstantsAtan2AndConversions) {
   struct Case {
     float y, x, expect;
   } cases[] = {
-      {0, 1, Common::PI},                 // along +x
-      {1, 0, 3.f * Common::PI / 2.f},     // along +y
-      {0, -1, 2.f * Common::PI},          // atan2 gives +pi here
+      {0, 1, Common::PI},              // along +x
+      {1, 0, 3.f * Common::PI / 2.f},  // along +y
+      {0, -1, 2.f * Common::PI},       // atan2 gives +pi here
       {-1, 0, Common::PIHALF},
   };
   for (auto& c : cases) EXPECT_NEAR(Common::Atan2(c.y, c.x), c.expect, 1e-6f) << c.y << "," << c.x;

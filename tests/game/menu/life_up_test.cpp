@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/physics/picking.h"
+#include "game/menu/button_controller.h"
 #include "game/menu/life_up_buy_button.h"
 #include "game/menu/life_up_controller.h"
-#include "game/menu/button_controller.h"
 #include "tests/game/menu/panel_scene.h"
 
 namespace game::test {

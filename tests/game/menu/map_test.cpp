@@ -132,8 +132,10 @@ TEST_F(Map, TheProductionOpensNewStagesOneStepAtATime) {
   frames(30);
   EXPECT_TRUE(opened(7));
   EXPECT_EQ(save->MapViewStageId(), 7);
-  EXPECT_FALSE(find("MapOpenEffects/Mapopen_Effect_07")->findDeep("Planet_07")->getComponent<eng::SphereCollider>()->enabled());
-  EXPECT_TRUE(find("MapOpenEffects/Mapopen_Effect_06")->findDeep("Planet_06")->getComponent<eng::SphereCollider>()->enabled())
+  EXPECT_FALSE(
+      find("MapOpenEffects/Mapopen_Effect_07")->findDeep("Planet_07")->getComponent<eng::SphereCollider>()->enabled());
+  EXPECT_TRUE(
+      find("MapOpenEffects/Mapopen_Effect_06")->findDeep("Planet_06")->getComponent<eng::SphereCollider>()->enabled())
       << "stage 6 is a warp stage: its new planet takes taps";
   // One warp mark on the opened warp stage, none on the other.
   auto marks = [&](int n) {

@@ -250,9 +250,9 @@ TEST(MenuNames, PlanetNamesAreTwoDigitStagesOneToEighteen) {
   const struct {
     const char* name;
     bool planet;
-  } cases[] = {{"Planet_01", true},  {"Planet_09", true},   {"Planet_10", true},  {"Planet_18", true},
-               {"Planet_19", false}, {"Planet_00", false},  {"Planet_7", false},  {"Planet_007", false},
-               {"planet_07", false}, {"Planet_0a", false},  {"Planet_", false},   {"XPlanet_07", false}};
+  } cases[] = {{"Planet_01", true},  {"Planet_09", true},  {"Planet_10", true}, {"Planet_18", true},
+               {"Planet_19", false}, {"Planet_00", false}, {"Planet_7", false}, {"Planet_007", false},
+               {"planet_07", false}, {"Planet_0a", false}, {"Planet_", false},  {"XPlanet_07", false}};
   for (const auto& c : cases) EXPECT_EQ(MenuController::PlanetCheck(c.name), c.planet) << c.name;
 }
 

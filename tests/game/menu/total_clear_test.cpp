@@ -18,10 +18,21 @@ TEST(TotalClearLevel, OneLevelPerThresholdReachedUpToTheLastPlanet) {
     int level;
     float progress;
   };
-  for (const Case& c : std::vector<Case>{{0, 0, 0.f},      {9, 0, 0.9f},    {10, 1, 0.f},   {11, 1, 0.1f},
-                                         {19, 1, 0.9f},    {20, 2, 0.f},    {25, 2, 0.5f},  {29, 2, 0.9f},
-                                         {30, 3, 0.f},     {39, 3, 0.9f},   {40, 4, 0.f},   {49, 4, 0.9f},
-                                         {50, 4, 1.f},     {60, 4, 1.f},    {9999999999LL, 4, 1.f}}) {
+  for (const Case& c : std::vector<Case>{{0, 0, 0.f},
+                                         {9, 0, 0.9f},
+                                         {10, 1, 0.f},
+                                         {11, 1, 0.1f},
+                                         {19, 1, 0.9f},
+                                         {20, 2, 0.f},
+                                         {25, 2, 0.5f},
+                                         {29, 2, 0.9f},
+                                         {30, 3, 0.f},
+                                         {39, 3, 0.9f},
+                                         {40, 4, 0.f},
+                                         {49, 4, 0.9f},
+                                         {50, 4, 1.f},
+                                         {60, 4, 1.f},
+                                         {9999999999LL, 4, 1.f}}) {
     const int level = TotalClearController::PlanetLevel(c.score, t, 5);
     EXPECT_EQ(level, c.level) << "score " << c.score;
     EXPECT_NEAR(TotalClearController::LevelProgress(c.score, t, level), c.progress, 1e-5f) << "score " << c.score;

@@ -64,8 +64,8 @@ class Offer : public FieldScene {
   std::string coinButton() const {
     auto* cb = cc->m_CoinBuntton.get();
     const std::pair<const eng::Ref<eng::GameObject>*, const char*> all[] = {
-        {&cb->m20On, "20 on"}, {&cb->m20Off, "20 off"}, {&cb->m30On, "30 on"},
-        {&cb->m30Off, "30 off"}, {&cb->m50On, "50 on"}, {&cb->m50Off, "50 off"}};
+        {&cb->m20On, "20 on"},   {&cb->m20Off, "20 off"}, {&cb->m30On, "30 on"},
+        {&cb->m30Off, "30 off"}, {&cb->m50On, "50 on"},   {&cb->m50Off, "50 off"}};
     std::string shown;
     for (auto [o, label] : all)
       if ((*o)->activeSelf()) shown += shown.empty() ? label : std::string("+") + label;
@@ -99,9 +99,9 @@ TEST_F(Offer, ThePriceGrowsWithTheStageAndTheCoinButtonShowsWhetherItIsAffordabl
     int stage, coins;
     const char* shown;
   };
-  for (const Case& c : {Case{{20, 30, 50}, 1, 20, "20 on"}, Case{{20, 30, 50}, 1, 19, "20 off"},
-                        Case{{20, 30, 50}, 2, 30, "30 on"}, Case{{20, 30, 50}, 7, 100, "50 on"},
-                        Case{{20, 30, 50}, 3, 49, "50 off"}, Case{{40}, 1, 100, ""}}) {
+  for (const Case& c :
+       {Case{{20, 30, 50}, 1, 20, "20 on"}, Case{{20, 30, 50}, 1, 19, "20 off"}, Case{{20, 30, 50}, 2, 30, "30 on"},
+        Case{{20, 30, 50}, 7, 100, "50 on"}, Case{{20, 30, 50}, 3, 49, "50 off"}, Case{{40}, 1, 100, ""}}) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage << " coins " << c.coins);
     gs->_ContinueNeedCoinList = c.list;
     save->ClearStageCount(c.stage);

@@ -6,8 +6,8 @@
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/leaderboard.h"
-#include "engine/services/rewarded_video.h"
 #include "engine/services/platform.h"
+#include "engine/services/rewarded_video.h"
 #include "game/life/ads.h"
 #include "game/runend/result_controller.h"
 #include "game/runend/result_manager.h"
@@ -75,8 +75,8 @@ TEST_F(ResultScreen, TheStageRecordShowsEveryDigitCentred) {
     int stages;
     std::vector<std::string> digits;
   };
-  const Case cases[] = {{0, {"0"}}, {7, {"7"}}, {10, {"1", "0"}}, {36, {"3", "6"}}, {105, {"1", "0", "5"}},
-                        {9999, {"9", "9", "9", "9"}}};
+  const Case cases[] = {
+      {0, {"0"}}, {7, {"7"}}, {10, {"1", "0"}}, {36, {"3", "6"}}, {105, {"1", "0", "5"}}, {9999, {"9", "9", "9", "9"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stages);
     save->ClearStageCount(c.stages);

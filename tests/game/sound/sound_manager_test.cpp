@@ -44,9 +44,9 @@ struct ToneFile {
   float seconds;
 };
 const ToneFile kTones[] = {
-    {"jgl001_op01", 0.5f},   {"bgm002_title", 4.f},    {"bgm001_main01", 48.f},    {"bgm001_main02", 48.f},
-    {"bgm003_result", 3.f},  {"jgl003_record", 1.f},   {"se003_touch01", 0.1f},    {"se004_swing01", 1.f},
-    {"se009_fall01", 0.5f},  {"se001_decision01", 0.2f}, {"se002_cancel01", 0.2f},
+    {"jgl001_op01", 0.5f},  {"bgm002_title", 4.f},      {"bgm001_main01", 48.f},  {"bgm001_main02", 48.f},
+    {"bgm003_result", 3.f}, {"jgl003_record", 1.f},     {"se003_touch01", 0.1f},  {"se004_swing01", 1.f},
+    {"se009_fall01", 0.5f}, {"se001_decision01", 0.2f}, {"se002_cancel01", 0.2f},
 };
 
 const std::string kMissing = "se014_gold";  // SE::GOLD
@@ -54,9 +54,11 @@ const std::string kMissing = "se014_gold";  // SE::GOLD
 void writeTone(const fs::path& file, float seconds) {
   const int rate = eng::Audio::kSampleRate;
   std::vector<std::int16_t> pcm(size_t(seconds * rate));
-  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = std::int16_t(8000 * std::sin(2 * std::numbers::pi * 440 * double(i) / rate));
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = std::int16_t(8000 * std::sin(2 * std::numbers::pi * 440 * double(i) / rate));
   const std::vector<std::uint8_t> bytes = eng::encodeWav(eng::AudioClip(std::move(pcm), 1, rate));
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // The manager as the game uses it, noting every effect it is asked to play (delayed ones when they sound).
@@ -580,9 +582,8 @@ TEST_F(Sound, SePlayerPlaysItsEffectAfterItsDelayAndAgainOnRestart) {
   frames(2);
   late->gameObject().setActive(false);
   frames(30);
-  EXPECT_EQ(std::count_if(sm->played.begin(), sm->played.end(),
-                          [](const auto& x) { return x.second == SE::DECISION01; }),
-            0);
+  EXPECT_EQ(
+      std::count_if(sm->played.begin(), sm->played.end(), [](const auto& x) { return x.second == SE::DECISION01; }), 0);
 }
 
 // The generated sound set: every file of the two tables, with the two main themes interchangeable.

@@ -88,7 +88,7 @@ TEST_F(Background, TheFirstChangeCutsAndLaterChangesCrossFadeOverTwoSeconds) {
   frames(30);
   EXPECT_GT(spriteAlpha(1), 0.f);
   EXPECT_LT(spriteAlpha(0), 1.f);
-  EXPECT_NEAR(spriteAlpha(0) , meshAlpha(0), 1e-6f) << "meshes fade with the sprites";
+  EXPECT_NEAR(spriteAlpha(0), meshAlpha(0), 1e-6f) << "meshes fade with the sprites";
   EXPECT_TRUE(sets[0]->activeSelf()) << "both sets show during the fade";
   frames(100);
   EXPECT_FALSE(sets[0]->activeSelf());

@@ -239,8 +239,13 @@ TEST_F(StageScene, TemplateWeightsComeFromTheNameAndTheDrawNeverReachesTheTotal)
     const char* name;
     int weight;
   };
-  for (const W& w : std::vector<W>{{"3-Planet", 3}, {"Planet", 1}, {"x-Planet", 1}, {"12-Gi_a-b", 12}, {"-Gi", 1},
-                                   {"05-Planet", 5}, {"3a-Planet", 1}})
+  for (const W& w : std::vector<W>{{"3-Planet", 3},
+                                   {"Planet", 1},
+                                   {"x-Planet", 1},
+                                   {"12-Gi_a-b", 12},
+                                   {"-Gi", 1},
+                                   {"05-Planet", 5},
+                                   {"3a-Planet", 1}})
     EXPECT_EQ(StageObjectManager::WeightFromName(w.name), w.weight) << w.name;
 
   eng::GameObject* a = e.resources().loadTemplate("prefab/Stage/BG1/mix/05-Plain");

@@ -22,10 +22,10 @@ std::string resourceDir() {
 }
 
 nlohmann::json goodArea() {
-  return {{"ObjectCount", 6},     {"ObjectScaleMin", 0.7}, {"ObjectScaleMax", 1.1}, {"ObjectDistMin", 2.5},
-          {"ObjectDistMax", 3},   {"ObjectPosXMax", 0},    {"MeteorTimeMin", 4},    {"MeteorTimeMax", 8},
-          {"MeteorSpdMin", 0.1},  {"MeteorSpdMax", 0.2},   {"MeteorSizeMin", 0.5},  {"MeteorSizeMax", 1},
-          {"Coin", 25},           {"BGName", "1a"},        {"BGTexName", "BG01"}};
+  return {{"ObjectCount", 6},    {"ObjectScaleMin", 0.7}, {"ObjectScaleMax", 1.1}, {"ObjectDistMin", 2.5},
+          {"ObjectDistMax", 3},  {"ObjectPosXMax", 0},    {"MeteorTimeMin", 4},    {"MeteorTimeMax", 8},
+          {"MeteorSpdMin", 0.1}, {"MeteorSpdMax", 0.2},   {"MeteorSizeMin", 0.5},  {"MeteorSizeMax", 1},
+          {"Coin", 25},          {"BGName", "1a"},        {"BGTexName", "BG01"}};
 }
 
 nlohmann::json goodTable() {

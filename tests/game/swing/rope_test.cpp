@@ -179,8 +179,10 @@ class SweepScene : public SwingScene {
     o->addComponent<eng::CircleCollider2D>()->radius = radius;
     return o->addComponent<game::PlanetObject>();
   }
-  bool hitLook() { return rope()->mLine->texture == rope()->mHitLeftRopeTexture ||
-                          rope()->mLine->texture == rope()->mHitRightRopeTexture; }
+  bool hitLook() {
+    return rope()->mLine->texture == rope()->mHitLeftRopeTexture ||
+           rope()->mLine->texture == rope()->mHitRightRopeTexture;
+  }
 };
 
 TEST_F(SweepScene, SwingingOverAPlanetTurnsTheHitLookOnUntilItLeavesTheSweep) {
