@@ -12,24 +12,9 @@ namespace {
 
 using C = cairo_t*;
 
-TextStyle capText(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
-  TextStyle s = wordStyle(top, bottom, outline);
-  s.outlineWidth = 0.14;
-  s.shadowOffset = 0.07;
-  return s;
-}
-
 void drawCard(C cr, double w, double h, std::uint32_t top, std::uint32_t bottom, std::uint32_t rim) {
   const double r = w * 0.08;
-  shapeGlow(cr, w, h, 10, hex(rim, 0.45), [&](C c) { roundedRectPath(c, 14, 14, w - 28, h - 28, r); });
-  roundedRectPath(cr, 14, 14, w - 28, h - 28, r);
-  cairo_pattern_t* g = vGradient(14, h - 14, hex(top, 0.95), hex(bottom, 0.95));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  setColor(cr, hex(0xFFE9F6, 0.95));
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  drawGlowCard(cr, w, h, r, top, bottom, rim);
 }
 
 void drawContinuePanel(C cr, double w, double h) {

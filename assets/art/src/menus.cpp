@@ -12,13 +12,6 @@ namespace {
 
 using C = cairo_t*;
 
-TextStyle capText(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
-  TextStyle s = wordStyle(top, bottom, outline);
-  s.outlineWidth = 0.14;
-  s.shadowOffset = 0.07;
-  return s;
-}
-
 struct Palette {
   std::uint32_t top, bottom, rim, ink;
 };

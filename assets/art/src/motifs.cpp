@@ -204,4 +204,24 @@ void drawHappyFace(cairo_t* cr, double cx, double cy, double s, const Rgba& ink)
   cairo_stroke(cr);
 }
 
+TextStyle capText(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
+  TextStyle s = wordStyle(top, bottom, outline);
+  s.outlineWidth = 0.14;
+  s.shadowOffset = 0.07;
+  return s;
+}
+
+void drawGlowCard(cairo_t* cr, double w, double h, double r, std::uint32_t top, std::uint32_t bottom, std::uint32_t rim,
+                  double fillAlpha, std::uint32_t edge) {
+  shapeGlow(cr, w, h, 10, hex(rim, 0.45), [&](cairo_t* c) { roundedRectPath(c, 14, 14, w - 28, h - 28, r); });
+  roundedRectPath(cr, 14, 14, w - 28, h - 28, r);
+  cairo_pattern_t* g = vGradient(14, h - 14, hex(top, fillAlpha), hex(bottom, fillAlpha));
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setColor(cr, hex(edge, 0.95));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+}
+
 }  // namespace art

@@ -26,4 +26,12 @@ void drawCuteStar(cairo_t* cr, double cx, double cy, double r, const StarLook& l
 // Happy face: two eyes, a small smile and pink cheeks, sized by `s` (about the face width).
 void drawHappyFace(cairo_t* cr, double cx, double cy, double s, const Rgba& ink);
 
+// Caption look of the menus and panels: the word style with a bolder outline and a short drop shadow.
+TextStyle capText(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline);
+
+// A panel card filling a w x h image: a soft glow in `rim`, a rounded body with a vertical gradient and a light
+// edge. Corner radius r; the body's alpha and the edge colour vary by family.
+void drawGlowCard(cairo_t* cr, double w, double h, double r, std::uint32_t top, std::uint32_t bottom, std::uint32_t rim,
+                  double fillAlpha = 0.95, std::uint32_t edge = 0xFFE9F6);
+
 }  // namespace art

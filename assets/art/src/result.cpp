@@ -1,5 +1,6 @@
 // The end-of-run panel: its card with the "RESULT" header and the "PLAY AGAIN" button.
 #include "catalog.h"
+#include "motifs.h"
 #include "paint.h"
 
 namespace art {
@@ -7,24 +8,9 @@ namespace {
 
 using C = cairo_t*;
 
-TextStyle panelText(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
-  TextStyle s = wordStyle(top, bottom, outline);
-  s.outlineWidth = 0.14;
-  s.shadowOffset = 0.07;
-  return s;
-}
-
 void drawResultPanel(C cr, double w, double h) {
   const double r = w * 0.08;
-  shapeGlow(cr, w, h, 10, hex(0xB38CFF, 0.45), [&](C c) { roundedRectPath(c, 14, 14, w - 28, h - 28, r); });
-  roundedRectPath(cr, 14, 14, w - 28, h - 28, r);
-  cairo_pattern_t* g = vGradient(14, h - 14, hex(0x3A2477, 0.94), hex(0x1A1040, 0.94));
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  setColor(cr, hex(0xFFD6F0, 0.95));
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  drawGlowCard(cr, w, h, r, 0x3A2477, 0x1A1040, 0xB38CFF, 0.94, 0xFFD6F0);
   roundedRectPath(cr, 26, 26, w - 52, h - 52, r * 0.8);
   setColor(cr, hex(0xB9A2FF, 0.45));
   cairo_set_line_width(cr, 2);
@@ -35,7 +21,7 @@ void drawResultPanel(C cr, double w, double h) {
   roundedRectPath(cr, w * 0.18, hy, w * 0.64, hh, hh / 2);
   fillPatternOutline(cr, vGradient(hy, hy + hh, hex(0xFF8FC8), hex(0xC2407A)), hex(0x5A1370), 4);
   gloss(cr, w * 0.36, hy + hh * 0.3, w * 0.12, hh * 0.12, 0.6, -0.1);
-  fitText(cr, "RESULT", w * 0.24, hy + hh * 0.14, w * 0.52, hh * 0.72, panelText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
+  fitText(cr, "RESULT", w * 0.24, hy + hh * 0.14, w * 0.52, hh * 0.72, capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
 
   // Two plates behind the score and the best score.
   for (double y : {0.33, 0.6}) {
@@ -54,7 +40,7 @@ void drawPlayAgain(C cr, double w, double h) {
   roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
   fillPatternOutline(cr, vGradient(0, h, hex(0xFFE27A), hex(0xFF9A3D)), hex(0x7A3410), 4);
   gloss(cr, w * 0.3, h * 0.28, w * 0.16, h * 0.1, 0.7, -0.05);
-  fitText(cr, "PLAY AGAIN", h * 0.5, h * 0.18, w - h, h * 0.64, panelText(0xFFFFFF, 0xFFF0D8, 0x8A3A0A));
+  fitText(cr, "PLAY AGAIN", h * 0.5, h * 0.18, w - h, h * 0.64, capText(0xFFFFFF, 0xFFF0D8, 0x8A3A0A));
 }
 
 }  // namespace
