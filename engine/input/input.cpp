@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -47,8 +48,14 @@ bool number(std::string_view s, T& out) {
 bool position(std::string_view s, float& out) {
   if (s.empty() || s.find_first_not_of("+-0123456789.eE") != std::string_view::npos) return false;
   if (s.front() == '+') s.remove_prefix(1);
-  double d = 0;
-  if (!number(s, d) || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+  // strtod rather than from_chars: the browser toolchain's library has no floating-point from_chars. The text is
+  // plain decimal by now, so the locale's decimal point is the only thing strtod could read differently, and the
+  // program never changes the "C" locale.
+  const std::string text(s);
+  char* stop = nullptr;
+  const double d = std::strtod(text.c_str(), &stop);
+  if (stop != text.c_str() + text.size()) return false;
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
   out = float(d);
   return true;
 }
