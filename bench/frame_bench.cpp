@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/bench_game.h"
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -54,27 +55,8 @@ class Recorder final : public eng::PointerSource {
   }
 };
 
-struct Game {
-  eng::Engine e;
-  std::unique_ptr<eng::Services> services;
-  eng::Renderer* renderer = nullptr;
-  Game(eng::PointerSource* pointer, bool draw) {
-    eng::log::setEnabled(false);
-    e.random().reseed(1);
-    e.setClock(std::make_unique<eng::FixedClock>());
-    e.setCalendar(std::make_unique<eng::FixedCalendar>(eng::DateTime{2026, 6, 1, 12, 0, 0}));
-    e.setStore(std::make_unique<eng::MemoryStore>());
-    e.store().setInt("Tutorial", 0);  // an ordinary run, as measured before the guided first run existed
-    e.addModule(std::make_unique<eng::PhysicsWorld>());
-    e.addModule(std::make_unique<eng::PickModule>());
-    renderer = e.addModule(eng::Renderer::offscreen(540, 960));
-    renderer->setAutoRender(draw);
-    e.addModule(std::make_unique<eng::Audio>(e, eng::Audio::Output::Silent));
-    services = eng::installServices(e, "other", std::filesystem::temp_directory_path().string());
-    e.setPointerSource(pointer);
-    content::registerAll(e);
-    e.loadScene(content::kBootScene);
-  }
+struct Game : bench::BenchGame {
+  Game(eng::PointerSource* pointer, bool draw) : BenchGame(pointer, draw, eng::Audio::Output::Silent, true) {}
 };
 
 // The bot's run, recorded once per process.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/bench_game.h"
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -40,26 +41,9 @@ class RhythmPlayer final : public eng::PointerSource {
 };
 
 struct Game {
-  eng::Engine e;
   RhythmPlayer player;
-  std::unique_ptr<eng::Services> services;
-  eng::Renderer* renderer = nullptr;
-  explicit Game(bool draw) {
-    eng::log::setEnabled(false);
-    e.setClock(std::make_unique<eng::FixedClock>());
-    e.setCalendar(std::make_unique<eng::FixedCalendar>(eng::DateTime{2026, 6, 1, 12, 0, 0}));
-    e.setStore(std::make_unique<eng::MemoryStore>());
-    e.store().setInt("Tutorial", 0);  // an ordinary run, as measured before the guided first run existed
-    e.addModule(std::make_unique<eng::PhysicsWorld>());
-    e.addModule(std::make_unique<eng::PickModule>());
-    renderer = e.addModule(eng::Renderer::offscreen(540, 960));
-    renderer->setAutoRender(draw);
-    e.addModule(std::make_unique<eng::Audio>(e, eng::Audio::Output::Null));
-    services = eng::installServices(e, "other", std::filesystem::temp_directory_path().string());
-    e.setPointerSource(&player);
-    content::registerAll(e);
-    e.loadScene(content::kBootScene);
-  }
+  bench::BenchGame run;
+  explicit Game(bool draw) : run(&player, draw, eng::Audio::Output::Null, false) {}
 };
 
 void BM_PlayedFrame(benchmark::State& state) {
@@ -72,7 +56,7 @@ void BM_PlayedFrame(benchmark::State& state) {
     state.ResumeTiming();
     for (int f = 0; f < frames; ++f) {
       const auto t0 = std::chrono::steady_clock::now();
-      game->e.frame();
+      game->run.e.frame();
       costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     state.PauseTiming();
