@@ -126,6 +126,8 @@ void TutorialManager::NoneActiveTutorialObject() {
 void TutorialManager::FinishTutorial() {
   IsTutorialMode = false;
   IsTutorialStage = false;
+  // The backdrop marks the guided run; left up, it would say "tutorial" for the rest of an ordinary run.
+  if (eng::GameObject* bg = mBGObject.get()) bg->setActive(false);
   if (PauseManager* p = PauseManager::Instance()) p->ShowButton();
 }
 

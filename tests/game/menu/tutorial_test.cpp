@@ -132,6 +132,7 @@ TEST_F(Tutorial, TheStageGeneratorsEndFinishesTheTutorial) {
   frames(3);
   EXPECT_EQ(tut->TutorialToken, 0) << "no more hints";
   EXPECT_EQ(e.time().timeScale, 1.f);
+  EXPECT_FALSE(backdrop->activeSelf()) << "the guided run's backdrop goes with it";
 }
 
 class NoTutorial : public Tutorial {
