@@ -12,7 +12,6 @@
 #include "game/score/coin_counter.h"
 #include "game/score/star_counter.h"
 #include "game/sound/sound_manager.h"
-#include "game/swing/test_user_character.h"
 
 namespace game {
 
@@ -76,8 +75,8 @@ void Life::Damage(GameEventArgs* e) {
 void Life::Damage(int num, DamageEventArgs* e) {
   DamageBase* target = e ? e->DamageObject.get() : nullptr;
   if (!target || target->Dead()) return;
-  const auto* chara = dynamic_cast<const TestUserCharacter*>(UserCharacter::InstanceOrNull());
-  if (mInvincibleTime > 0 || (chara && chara->IsInvincible) || PlayPause::Paused()) {
+  const bool heroInvincible = sHeroInvincible && sHeroInvincible();
+  if (mInvincibleTime > 0 || heroInvincible || PlayPause::Paused()) {
     target->Destroy();
     return;
   }

@@ -32,6 +32,10 @@ class Life : public MySingletonObjectBase<Life> {
   eng::Ref<eng::GameObject> mLastOneLifePrefab;  // "prefab/Last_one"
   eng::Ref<eng::GameObject> mLastOneLife;
 
+  // Whether the swing character is in the invincibility that follows a continue. The character sits above the
+  // lives (it blinks while they count down their own invincibility), so it installs the answer when it is made.
+  static void InstallHeroInvincible(bool (*invincible)()) { sHeroInvincible = invincible; }
+
   static int MaxLife() { return MAXCOUNT + sUpCount; }
   static bool IsMaxLife() { return sCount >= MaxLife(); }
 
@@ -63,6 +67,7 @@ class Life : public MySingletonObjectBase<Life> {
   float mInvincibleTime = 0;
   static int sCount;
   static int sUpCount;
+  static inline bool (*sHeroInvincible)() = nullptr;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
 #include "game/input/user_controller.h"
+#include "game/life/life.h"
 #include "game/score/counters.h"
 #include "game/sound/sound_manager.h"
 #include "game/swing/player_anchor.h"
@@ -46,7 +47,15 @@ bool nameHasMeteorOrFire(const std::string& n) {
   return n.find("Meteor") != std::string::npos || n.find("Fire") != std::string::npos;
 }
 
+// A hit counts nothing while the scene's character is invincible after a continue.
+bool heroInvincible() {
+  const auto* chara = dynamic_cast<const TestUserCharacter*>(UserCharacter::InstanceOrNull());
+  return chara && chara->IsInvincible;
+}
+
 }  // namespace
+
+TestUserCharacter::TestUserCharacter() { Life::InstallHeroInvincible(&heroInvincible); }
 
 void TestUserCharacter::onSingletonCreate() {
   UserCharacter::onSingletonCreate();

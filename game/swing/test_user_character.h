@@ -20,7 +20,7 @@ namespace game {
 class TestUserCharacter : public UserCharacter {
  public:
   ENG_CLONEABLE(TestUserCharacter)
-  TestUserCharacter() = default;
+  TestUserCharacter();  // installs the answer to the lives' question whether the character is invincible
   TestUserCharacter(const TestUserCharacter& o) = default;
 
   // Own copies of the base's references; the inherited operations never read them.
