@@ -2,6 +2,9 @@
 //  - heap allocations per frame in steady play (frames 1,000-3,000), counted by replacing operator new;
 //  - the cost of every frame from the scene load on (median, 99th percentile, worst and where it was);
 //  - the drawn frame with the offscreen renderer at 540x960, and the peak resident memory while drawing;
+//  - with RS_ALLOC_SITES=N in the environment, the N busiest call stacks of those allocations (game alone), e.g.
+//      RS_ALLOC_SITES=10 build/test/bench/bench_frame --benchmark_filter=ReplayedRun/0
+//    (a RelWithDebInfo build names file and line; Release names the functions it can);
 //  - BM_CallgrindSteadyFrames: frames 1,000-3,000 bracketed for callgrind (instructions per frame), e.g.
 //      valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/tmp/cg.out
 //        build/rel/bench/bench_frame --benchmark_filter=Callgrind
@@ -12,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -86,6 +91,10 @@ void BM_ReplayedRun(benchmark::State& state) {
   double worst = 0;
   int worstFrame = 0;
   long peakKb = 0;
+  const char* sitesEnv = std::getenv("RS_ALLOC_SITES");
+  const int sites = sitesEnv && !draw ? std::atoi(sitesEnv) : 0;
+  costs.reserve(kRunFrames);
+  steadyCosts.reserve(kSteadyTo - kSteadyFrom + 1);
   for (auto _ : state) {
     costs.clear();
     steadyCosts.clear();
@@ -94,6 +103,7 @@ void BM_ReplayedRun(benchmark::State& state) {
     auto g = std::make_unique<Game>(&replay, draw);
     state.ResumeTiming();
     for (int f = 1; f <= kRunFrames; ++f) {
+      if (sites > 0 && (f == kSteadyFrom || f == kSteadyTo + 1)) bench::setSiteSampling(f == kSteadyFrom);
       const std::uint64_t a0 = bench::allocationCount();
       const auto t0 = std::chrono::steady_clock::now();
       g->e.frame();
@@ -118,6 +128,7 @@ void BM_ReplayedRun(benchmark::State& state) {
     g.reset();
     state.ResumeTiming();
   }
+  if (sites > 0) bench::printAllocationSites(stderr, sites);
   state.counters["median_us"] = quantile(costs, 0.5);
   state.counters["p99_us"] = quantile(costs, 0.99);
   state.counters["worst_us"] = worst;
