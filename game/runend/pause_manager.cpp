@@ -102,9 +102,11 @@ void PauseManager::update() {
     ShowDigit(num);
     return;
   }
+  // The panel goes before the digit: its leave then fades the last digit with the card instead of dropping it
+  // at once, which left a hole in the card where the digit stood.
+  Show(MenuObject, false);
   if (eng::SpriteRenderer* t = TimerNumSprite.get()) t->gameObject().setActive(false);
   IsPause = false;
-  Show(MenuObject, false);
   Show(ButtonObject, true);
   if (OriginalVolume > 0)
     if (SoundManager* s = SoundManager::Instance()) s->ChangeBgmVolume(OriginalVolume);

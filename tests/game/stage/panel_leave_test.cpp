@@ -2,11 +2,15 @@
 // shrinks and fades on real time, and a panel reopened during its leave shows in full with no copy over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "content/build_helpers.h"
 #include "content/scenes/juice.h"
 #include "content/scenes/panel_leave.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/runend/pause_manager.h"
 #include "tests/game/stage/field_scene.h"
 
 namespace game::test {
@@ -123,6 +127,32 @@ TEST_F(Leave, NothingLeavesWhenThePanelShowedNothingWasNeverDrawnOrIsDestroyed) 
   frames(2);
   EXPECT_EQ(e.find("Panel(Leaving)"), nullptr);
   for (auto& o : e.objects()) EXPECT_EQ(o->name().find("(Leaving)"), std::string::npos);
+}
+
+// The count-down's last digit covers what lies under the (translucent) pause card; it must leave with the panel
+// rather than vanish the frame the leave starts, which uncovered the field there at once.
+TEST_F(Leave, ThePausePanelLeavesWithItsLastCountDownDigit) {
+  eng::GameObject* menu = content::node(e, nullptr, "PauseMenu", {0, 0, 0});
+  content::sprite(*content::node(e, menu, "Card"), "sprite/white", {4, 4})->color.a = 0.8f;
+  eng::GameObject* digit = content::node(e, menu, "CountDown", {0, -1, -0.5f});
+  pause->TimerNumSprite = content::sprite(*digit, "digit3", {1, 1});
+  pause->SpriteNum = {"", "digit1", "digit2", "digit3"};
+  pause->MenuObject = menu;
+  auto* menuLeave = menu->addComponent<content::PanelLeave>();
+  frames(1);
+  pause->OnClick();  // paused
+  frames(2);
+  pause->OnClick();  // the count-down from 3
+  ASSERT_TRUE(digit->activeInHierarchy());
+  for (int f = 0; f < 300 && pause->IsPause; ++f) frames(1);
+  ASSERT_FALSE(pause->IsPause) << "play resumed";
+  ASSERT_FALSE(menu->activeSelf());
+  eng::GameObject* copy = menuLeave->leaving();
+  ASSERT_NE(copy, nullptr);
+  std::vector<std::string> pictures;
+  for (eng::SpriteRenderer* r : copy->getComponentsInChildren<eng::SpriteRenderer>()) pictures.push_back(r->sprite);
+  EXPECT_NE(std::find(pictures.begin(), pictures.end(), "digit1"), pictures.end())
+      << "the digit 1 that showed fades with the card; copied: " << ::testing::PrintToString(pictures);
 }
 
 }  // namespace
