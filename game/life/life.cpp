@@ -15,8 +15,20 @@
 
 namespace game {
 
-int Life::sCount = 0;
 int Life::sUpCount = 0;
+
+namespace {
+
+void setOnScene(int num) {
+  if (Life* life = Life::InstanceOrNull()) life->Set(num);
+}
+void addOnScene(int num) {
+  if (Life* life = Life::InstanceOrNull()) life->Add(num);
+}
+
+}  // namespace
+
+Life::Life() { PlayLives::Install(&setOnScene, &addOnScene); }
 
 void Life::onSingletonCreate() {
   mLastOneLifePrefab = engine().resources().loadTemplate("prefab/Last_one");
@@ -30,20 +42,20 @@ void Life::onSingletonCreate() {
 }
 
 void Life::Set(int num) {
-  sCount = num < 0 ? 0 : num;
+  Count(num < 0 ? 0 : num);
   RefreshMarkers();
 }
 
-void Life::Add(int num) { Set(sCount + num); }
+void Life::Add(int num) { Set(Count() + num); }
 
 void Life::SetUpLife(int num) { sUpCount = num >= MAX_UP_COUNT ? MAX_UP_COUNT : num; }
 void Life::AddUpLife(int add_num) { SetUpLife(sUpCount + add_num); }
 
 void Life::RefreshMarkers() {
-  if (sCount == 1) CreateLastOne();
+  if (Count() == 1) CreateLastOne();
   else RemoveLastOne();
   if (eng::SpriteRenderer* r = StarLifeRenderer.get()) {
-    const int i = std::min(sCount, MAXCOUNT + MAX_UP_COUNT);
+    const int i = std::min(Count(), MAXCOUNT + MAX_UP_COUNT);
     if (i >= 0 && size_t(i) < StarLifeSpriteList.size()) r->sprite = StarLifeSpriteList[size_t(i)];
   }
 }
@@ -86,11 +98,11 @@ void Life::Damage(int num, DamageEventArgs* e) {
     if (SoundManager* s = SoundManager::Instance()) s->ChangeTimePlayBGM(SoundManager::BGM::MAIN, false);
   if (stars) stars->CountThisLife = 0;
   mInvincibleTime = gs ? gs->InvincibleTime() : 0.f;
-  sCount -= num;
-  if (sCount == 1) CreateLastOne();
+  Count(Count() - num);
+  if (Count() == 1) CreateLastOne();
   else RemoveLastOne();
   if (eng::SpriteRenderer* r = StarLifeRenderer.get()) {
-    const int i = std::clamp(sCount, 0, MAXCOUNT + MAX_UP_COUNT);
+    const int i = std::clamp(Count(), 0, MAXCOUNT + MAX_UP_COUNT);
     if (size_t(i) < StarLifeSpriteList.size()) r->sprite = StarLifeSpriteList[size_t(i)];
   }
   CheckGameOver(e);
@@ -99,7 +111,7 @@ void Life::Damage(int num, DamageEventArgs* e) {
 }
 
 void Life::CheckGameOver(DamageEventArgs* e) {
-  if (sCount > 0) return;
+  if (Count() > 0) return;
   if (SoundManager* s = SoundManager::Instance()) s->GameOver(e);
   EventManager::Send(GameEvent::GameOver, e);
 }
@@ -111,7 +123,7 @@ eng::Task Life::DestroyObj(eng::Ref<DamageBase> target) {
 
 void Life::StartSetAnchor(GameEventArgs*) {
   const Gamesetting* gs = Gamesetting::InstanceOrNull();
-  if (gs && gs->IsUserActionExpendLife()) --sCount;
+  if (gs && gs->IsUserActionExpendLife()) Count(Count() - 1);
 }
 
 void Life::EndAnchor(GameEventArgs*) {
@@ -133,9 +145,9 @@ void Life::AutoBuy() {
       coins->Add(-gs->UseCoin(), kCounterMax);
     }
   if (SaveData* save = SaveData::InstanceOrNull()) {
-    save->NowLife(sCount);
+    save->NowLife(Count());
     if (coins) save->Coin(coins->Count);
-    save->MaxLife(sCount);
+    save->MaxLife(Count());
   }
 }
 
@@ -149,8 +161,8 @@ eng::Task Life::AutoRecovery() {
     }
     Add(1);
     if (SaveData* save = SaveData::InstanceOrNull()) {
-      save->NowLife(sCount);
-      save->MaxLife(sCount);
+      save->NowLife(Count());
+      save->MaxLife(Count());
     }
     const Gamesetting* gs = Gamesetting::InstanceOrNull();
     if (SoundManager* s = SoundManager::Instance()) s->PlaySE(gs ? gs->RecoveryLifeSE() : SoundManager::SE::BUY);

@@ -7,6 +7,7 @@
 
 #include "engine/core/task.h"
 #include "game/core/object_base.h"
+#include "game/core/play_lives.h"
 
 namespace eng {
 class SpriteRenderer;
@@ -16,11 +17,13 @@ namespace game {
 
 class Life : public MySingletonObjectBase<Life> {
  public:
-  static constexpr int MAXCOUNT = 5;      // lives allowed without any life-limit step
-  static constexpr int MAX_UP_COUNT = 5;  // most life-limit steps; also the number of release thresholds
+  static constexpr int MAXCOUNT = PlayLives::kBase;         // lives allowed without any life-limit step
+  static constexpr int MAX_UP_COUNT = PlayLives::kUpSteps;  // most life-limit steps; also the release thresholds
 
-  static int Count() { return sCount; }
-  static void Count(int v) { sCount = v; }
+  Life();  // installs Set and Add where the score milestones reach them (PlayLives)
+
+  static int Count() { return PlayLives::Count(); }
+  static void Count(int v) { PlayLives::Count(v); }
   static int UpCount() { return sUpCount; }
   static void UpCount(int v) { sUpCount = v; }
 
@@ -37,7 +40,7 @@ class Life : public MySingletonObjectBase<Life> {
   static void InstallHeroInvincible(bool (*invincible)()) { sHeroInvincible = invincible; }
 
   static int MaxLife() { return MAXCOUNT + sUpCount; }
-  static bool IsMaxLife() { return sCount >= MaxLife(); }
+  static bool IsMaxLife() { return Count() >= MaxLife(); }
 
   void Set(int num);
   void Add(int num);
@@ -65,7 +68,6 @@ class Life : public MySingletonObjectBase<Life> {
   eng::Task AutoRecovery();
 
   float mInvincibleTime = 0;
-  static int sCount;
   static int sUpCount;
   static inline bool (*sHeroInvincible)() = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "game/score/clear_bonus_manager.h"
 
 #include "engine/core/engine.h"
+#include "game/core/play_lives.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
-#include "game/life/life.h"
 #include "game/score/coin_counter.h"
 #include "game/score/star_counter.h"
 
@@ -23,7 +23,7 @@ eng::Task ClearBonusManager::BonusObject(eng::Ref<eng::GameObject> dispObject, f
 }
 
 void ClearBonusManager::lateUpdate() {
-  if (Life::Count() <= 0) return;
+  if (PlayLives::Count() <= 0) return;
   if (mToken < 0 || mToken >= int(mBonusParameterList.size())) return;
   const StarCounter* stars = StarCounter::InstanceOrNull();
   const BonusParameter& m = mBonusParameterList[size_t(mToken)];
@@ -42,11 +42,8 @@ void ClearBonusManager::lateUpdate() {
       if (SaveData* save = SaveData::InstanceOrNull()) save->Star(save->Star() + m.Num);
       break;
     case BonusTypes::Life:
-      if (Life* life = Life::InstanceOrNull()) {
-        constexpr int top = Life::MAXCOUNT + Life::MAX_UP_COUNT;
-        if (Life::Count() + m.Num < top) life->Add(m.Num);
-        else life->Set(top);
-      }
+      if (PlayLives::Count() + m.Num < PlayLives::kMost) PlayLives::Add(m.Num);
+      else PlayLives::Set(PlayLives::kMost);
       break;
   }
   ++mToken;

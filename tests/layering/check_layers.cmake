@@ -7,7 +7,7 @@
 # The listed pairs existed when the check was written; untangle one, then drop it from the list.
 cmake_minimum_required(VERSION 3.20)
 set(known_pairs
-  data:life data:score life:score)
+  data:life data:score)
 
 if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source dir>")

@@ -69,6 +69,16 @@ TEST_F(Milestones, ALifeRewardStopsAtTheLargestLimit) {
   EXPECT_EQ(Life::Count(), 10);
 }
 
+TEST_F(Milestones, ALifeRewardOnTheLastLifeTakesItsMarkerAway) {
+  bonus->Token(2);
+  life->Set(1);
+  ASSERT_TRUE(life->mLastOneLife);
+  stars->Set(50, kCounterMax);
+  frames(1);
+  EXPECT_EQ(Life::Count(), 4);
+  EXPECT_FALSE(life->mLastOneLife);
+}
+
 TEST_F(Milestones, NothingIsPaidWithNoLifeLeft) {
   life->Set(0);
   stars->Set(100, kCounterMax);
