@@ -186,7 +186,8 @@ void StageObjectManager::StartStageSequence() {
         mStageIndex = start % STAGE_NUM;
       }
     }
-    mContinueStageId = start % STAGE_NUM + 1;
+    // A warp start plays its own stage from the first area on, not stage 1 until the next stage comes.
+    mDrawStageId = mContinueStageId = start % STAGE_NUM + 1;
     ClearContinueData();
     mContinueClearStageCount = 0;
     save->ClearStageCount(start + 1);

@@ -63,6 +63,7 @@ TEST(ProgressE2E, StageTwelveReachedOpensTwelveStagesAndAWarpStageStartsTheNextR
   EXPECT_EQ(run.report["store"]["WarpStageId"], 1) << "a started run resets the choice";
   EXPECT_EQ(run.report["store"]["ClearStageCount"], 6);
   EXPECT_EQ(game["stagesReached"], 6);
+  EXPECT_EQ(game["stage"], 6) << "the run plays stage 6 from its first area";
   EXPECT_GE(game["area"], 21) << "stage 6 is areas 21-24";
   EXPECT_LE(game["area"], 24);
   EXPECT_EQ(game["areaName"], "5a") << "the field of stage 6";
