@@ -83,6 +83,8 @@ TEST(ProgressE2E, TheHardRowOpensOnceStageEighteenIsClearedAndAHardRunPlaysTheHa
   ASSERT_TRUE(produced.report["game"].contains("map"));
   EXPECT_EQ(produced.report["store"]["MapViewStageId"], 19);
   EXPECT_EQ(produced.report["store"]["IsMapNormalMode"], 0) << "the production moved on to the hard row";
+  EXPECT_EQ(produced.report["game"]["map"]["normal"], false);
+  EXPECT_EQ(reached(produced), (std::vector<int>{1})) << "stage 19, just opened, shows on the hard row";
   EXPECT_TRUE(produced.report["game"]["pickTargets"].contains("Hard_Button_ON") ||
               produced.report["game"]["pickTargets"].contains("Normal_Button_OFF"));
 
@@ -174,6 +176,7 @@ TEST(ProgressE2E, NewStagesSendTheResultsStartThroughTheMapWhichOpensThemAndThen
   ASSERT_TRUE(map.report["game"].contains("map")) << "the start opened the map";
   EXPECT_EQ(map.report["game"]["map"]["production"], true);
   EXPECT_EQ(map.report["store"]["MapViewStageId"], 5) << "stages 4 and 5 were opened";
+  EXPECT_EQ(reached(map), (std::vector<int>{1, 2, 3, 4, 5})) << "the opened stages show as reached";
   EXPECT_EQ(map.report["game"]["scene"], 0);
 
   // The same again from the same save, now with the map's OK: the game scene starts afresh.
