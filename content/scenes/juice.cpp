@@ -8,6 +8,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/anim/move_object_controller_base.h"
 #include "game/data/gamesetting.h"
 #include "game/life/life.h"
 #include "game/runend/pause_manager.h"
@@ -90,22 +91,38 @@ void GameOverCaption::update() {
   }
 }
 
-void FadeOnFirstAnchor::StartSetAnchor(game::GameEventArgs*) {
-  if (t_ >= 0 || !faded_.empty()) return;  // once per scene
+void FadeOnFirstAnchor::remapRefs(const eng::CloneMap& m) {
+  m.fix(showWith);
+  m.fix(showWithLeave);
+}
+
+void FadeOnFirstAnchor::collect() {
+  if (collected_) return;
+  collected_ = true;
   for (eng::SpriteRenderer* r : gameObject().getComponentsInChildren<eng::SpriteRenderer>(true)) {
     faded_.emplace_back(r);
     alpha_.push_back(r->color.a);
   }
-  t_ = 0;
+}
+
+void FadeOnFirstAnchor::StartSetAnchor(game::GameEventArgs*) {
+  collect();
+  anchored_ = true;
 }
 
 void FadeOnFirstAnchor::update() {
-  if (t_ < 0) return;
-  t_ += realDelta(engine());
-  const float k = duration > 0 ? std::clamp(1.f - t_ / duration, 0.f, 1.f) : 0.f;
+  const eng::GameObject* with = showWith.get();
+  const game::MoveObjectControllerBase* leave = showWithLeave.get();
+  const bool away = with && (!with->activeInHierarchy() || (leave && leave->enabled() && !leave->isAnimeEnd()));
+  const float target = anchored_ || away ? 0.f : 1.f;
+  if (level_ == target && settled_) return;
+  collect();
+  const float step = duration > 0 ? realDelta(engine()) / duration : 1.f;
+  // Under a prompt from the start (a resumed run) the caption never shows at all.
+  level_ = !settled_ ? target : target > level_ ? std::min(level_ + step, target) : std::max(level_ - step, target);
+  settled_ = true;
   for (size_t i = 0; i < faded_.size(); ++i)
-    if (eng::SpriteRenderer* r = faded_[i].get()) r->color.a = alpha_[i] * k;
-  if (k <= 0) t_ = -1;
+    if (eng::SpriteRenderer* r = faded_[i].get()) r->color.a = alpha_[i] * level_;
 }
 
 void HideWhilePaused::update() {

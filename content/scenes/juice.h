@@ -9,6 +9,9 @@
 namespace eng {
 class SpriteRenderer;
 }
+namespace game {
+class MoveObjectControllerBase;
+}
 
 namespace content {
 
@@ -50,17 +53,26 @@ class GameOverCaption : public game::MySingletonObjectBase<GameOverCaption> {
   float t_ = -1;
 };
 
-// Fades its object's pictures out on the run's first anchor, whatever the object does afterwards.
+// Fades its object's pictures out on the run's first anchor, whatever the object does afterwards. Before that
+// they also fade out while `showWith` is off or leaving by `showWithLeave` (a panel or the restart prompt takes
+// the title's place, and their dims would let the caption show through) and back in when it returns.
 class FadeOnFirstAnchor : public game::MyObjectBase<FadeOnFirstAnchor> {
  public:
   float duration = 0.2f;
+  eng::Ref<eng::GameObject> showWith;  // none: shown until the first anchor
+  eng::Ref<game::MoveObjectControllerBase> showWithLeave;
   void StartSetAnchor(game::GameEventArgs* e) override;
   void update() override;
+  void remapRefs(const eng::CloneMap& m) override;
 
  private:
+  void collect();
   std::vector<eng::Ref<eng::SpriteRenderer>> faded_;
   std::vector<float> alpha_;
-  float t_ = -1;
+  float level_ = 1;  // share of the authored alpha shown
+  bool collected_ = false;
+  bool settled_ = false;  // the first update shows the right look at once
+  bool anchored_ = false;
 };
 
 // Hides its object's pictures while the game is paused: things on the UI camera (the stage titles) would

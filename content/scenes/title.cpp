@@ -165,7 +165,11 @@ void buildTitle(eng::Engine& e) {
   bar->setLocalPosition({0, -6.f, 0});
   bar->addComponent<game::Bar>();
   bar->addComponent<eng::SpriteRenderer>("ui/start_bar", eng::Vec2{10.f, 1.6f});
-  bar->addComponent<FadeOnFirstAnchor>();  // the bar itself stays until the music has faded
+  // The bar itself stays until the music has faded; its picture goes with the title when a panel or the
+  // restart prompt takes the title's place.
+  auto* barLook = bar->addComponent<FadeOnFirstAnchor>();
+  barLook->showWith = menu;
+  barLook->showWithLeave = leave;
 
   // The fade overlay: clear unless a fade runs.
   eng::GameObject* fade = node(e, nullptr, "Fade", {0, 0, -9.5f}, kLayerMenu);

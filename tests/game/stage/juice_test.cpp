@@ -84,5 +84,44 @@ TEST_F(Juice, TheStartBarFadesOnTheFirstAnchorAndStageTitlesHideWhilePaused) {
   EXPECT_TRUE(banner->enabled());
 }
 
+// The caption belongs to the title: a panel or the restart prompt in the title's place hides it (their dims let
+// it show through), the title's return brings it back, and after the first anchor it stays gone.
+TEST_F(Juice, TheStartBarShowsOnlyWithTheTitleUntilTheFirstAnchor) {
+  for (bool titleAtStart : {true, false}) {
+    SCOPED_TRACE(titleAtStart ? "title shown at start" : "restart prompt at start");
+    eng::GameObject* title = content::node(e, nullptr, "Title_Menu", {0, 0, 0});
+    eng::GameObject* bar = content::node(e, nullptr, "Bar", {0, 0, 0});
+    auto* pic = content::sprite(*bar, "sprite/white", {1, 1});
+    pic->color.a = 0.8f;
+    bar->addComponent<content::FadeOnFirstAnchor>()->showWith = title;
+    title->setActive(titleAtStart);
+    frames(1);
+    EXPECT_FLOAT_EQ(pic->color.a, titleAtStart ? 0.8f : 0.f) << "the first drawn frame is already right";
+    title->setActive(true);
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(pic->color.a, 0.8f) << "back with the title";
+    title->setActive(false);  // a panel took the title's place
+    frames(2);
+    EXPECT_GT(pic->color.a, 0.f) << "fading, not gone in one frame";
+    EXPECT_LT(pic->color.a, 0.8f);
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(pic->color.a, 0.f);
+    title->setActive(true);
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(pic->color.a, 0.8f);
+    EventManager::Send(GameEvent::StartSetAnchor);
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(pic->color.a, 0.f);
+    title->setActive(false);
+    title->setActive(true);
+    seconds(0.3f);
+    EXPECT_FLOAT_EQ(pic->color.a, 0.f) << "after the first anchor it stays gone";
+    EXPECT_TRUE(bar->activeSelf()) << "the bar itself is the game's to remove";
+    e.destroy(title);
+    e.destroy(bar);
+    frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace game::test
