@@ -2,6 +2,7 @@
 // question, YES and NO, the "touch to resume" line), and the result screen (its card, row icons, the seven-day
 // gift strip and its plates, the gift, video, share, ranking, option and hint buttons, the share board, the
 // life-limit notices, the video reward plate and the desktop share confirmation).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -192,6 +193,21 @@ DrawFn wideButton(const char* caption, bool on, std::uint32_t top, std::uint32_t
   };
 }
 
+// The round buttons stand side by side in one row, so their captions share one size: the largest at which the
+// longest of them fits the caption box. Each fitted on its own, a short word came out half as large again.
+constexpr const char* kRoundCaptions[] = {"SHARE", "RANKING", "OPTIONS", "HINTS"};
+
+TextStyle roundCaptionStyle() { return capText(0xFFFFFF, 0xE0E6F4, 0x2C1A70); }
+
+double roundCaptionPx(double w, double h) {
+  double px = h;
+  for (const char* c : kRoundCaptions) {
+    const TextSize size = measureText(c, roundCaptionStyle());
+    px = std::min({px, w / size.w, h / size.h});
+  }
+  return px;
+}
+
 // A round icon button with its caption underneath.
 DrawFn roundButton(const char* caption, std::uint32_t top, std::uint32_t bottom, int glyph) {
   return [=](C cr, double w, double h) {
@@ -240,7 +256,8 @@ DrawFn roundButton(const char* caption, std::uint32_t top, std::uint32_t bottom,
     } else {  // hints: a question mark
       fitText(cr, "?", cx - r * 0.5, cy - r * 0.6, r, r * 1.2, capText(0xFFFFFF, 0xF4F4F4, 0x2C1A70));
     }
-    fitText(cr, caption, 2, cy + r + 8, w - 4, h - (cy + r + 10), capText(0xFFFFFF, 0xE0E6F4, 0x2C1A70));
+    const double boxY = cy + r + 8, boxW = w - 4, boxH = h - (cy + r + 10);
+    drawText(cr, caption, w / 2, boxY + boxH / 2, roundCaptionPx(boxW, boxH), roundCaptionStyle());
   };
 }
 

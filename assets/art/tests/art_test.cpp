@@ -1,1 +1,69 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/art/src/catalog.h"
+
+namespace {
+
+// The opaque part of a rectangle of a rendered image: its bounding box, empty when nothing is drawn there.
+struct Ink {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+
+Ink inkIn(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  Ink ink{x1, y1, -1, -1};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto px = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+      if ((px >> 24) < 128) continue;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  return ink;
+}
+
+const art::ArtEntry* entry(const art::ArtList& all, const std::string& path) {
+  for (const art::ArtEntry& e : all)
+    if (e.path == path) return &e;
+  return nullptr;
+}
+
+// The result screen's row of round buttons: the captions under the icons are one size, whatever their length,
+// and each stays inside its picture.
+TEST(ResultArt, TheRoundButtonsCaptionsShareOneSize) {
+  const art::ArtList all = art::allArt();
+  struct Caption {
+    std::string path;
+    Ink ink;
+  };
+  std::vector<Caption> captions;
+  for (const char* path : {"ui/result_share", "ui/result_rank", "ui/result_option", "ui/result_hints"}) {
+    const art::ArtEntry* e = entry(all, path);
+    ASSERT_NE(e, nullptr) << path;
+    cairo_surface_t* s = art::render(*e);
+    // The icon is a disc of radius 0.36 w at the top; the caption is everything below its outline.
+    const int below = int(e->width * 0.72 + 6 + 4);
+    captions.push_back({path, inkIn(s, 0, below, e->width, e->height)});
+    cairo_surface_destroy(s);
+  }
+  for (const Caption& c : captions) {
+    SCOPED_TRACE(c.path);
+    ASSERT_GT(c.ink.height(), 10) << "a caption is drawn under the icon";
+    EXPECT_NEAR(c.ink.height(), captions.front().ink.height(), 1) << "as tall as the SHARE caption";
+    EXPECT_GT(c.ink.left, 0) << "not cut at the left edge";
+    EXPECT_LT(c.ink.right, 127) << "not cut at the right edge";
+  }
+  // The longer word is wider at the same size, so the row was not fitted word by word.
+  EXPECT_GT(captions[1].ink.width(), captions[0].ink.width());
+}
+
+}  // namespace
