@@ -84,7 +84,8 @@ void LocalShareSheet::drawOverlay(DrawContext& ctx) {
   const float t = float(engine_.time().realtimeSinceStartup - toastAt_);
   // Fade in and out over a fifth of a second each.
   const float a = clamp01(std::min(t, float(kToastSeconds) - t) / 0.2f);
-  const PixelRect box{0.12f * W, 0.84f * H, 0.76f * W, 0.075f * H};
+  // Low in the picture, under the game's panels: higher up it hid the lower half of a menu's bottom button.
+  const PixelRect box{0.12f * W, 0.9f * H, 0.76f * W, 0.07f * H};
   fillRect(ctx, box, {0.08f, 0.09f, 0.13f, 0.88f * a});
   if (drawImageFit(ctx, "ui/share_done", {box.x + 8, box.y + 6, box.w - 16, box.h - 12}, a)) return;
   // A tick mark on its own without the caption image.

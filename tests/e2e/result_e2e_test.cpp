@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e_util.h"
+#include "engine/render/image.h"
 #include "engine/storage/sqlite_store.h"
 
 namespace {
@@ -238,6 +239,35 @@ TEST(Result, ShareWritesTheImageAndHandsTheTextLinkAndImageOn) {
     EXPECT_EQ(readFile(dir.file("shared/share-1.png")), image);
     EXPECT_FALSE(e2e::fs::exists(dir.file("shared/share-2.txt"))) << "one press, one share";
   }
+}
+
+// The desktop's share confirmation shows while the result waits for the next tap: it must leave PLAY AGAIN in
+// full view. The same frame with and without a share differs only outside that button.
+TEST(Result, TheShareConfirmationLeavesPlayAgainInView) {
+  const int shot = 2100;  // the press at 1910 shares about 2 s later; the confirmation shows for 2 s
+  auto picture = [&](bool share) {
+    SaveDir dir;
+    const auto presses = share ? toResultAnd({{"Share_Button", kResultShown + 10}}) : toResult();
+    const std::string png = dir.file("shot.png");
+    const auto run = runGame(dir, shot + 1, e2e::pointerScript(presses),
+                             {"--screenshot", std::to_string(shot) + ":" + png}, "shot");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    eng::RgbaImage img;
+    EXPECT_TRUE(eng::RgbaImage::loadPng(png, img));
+    return img;
+  };
+  const eng::RgbaImage shared = picture(true), plain = picture(false);
+  ASSERT_FALSE(shared.empty());
+  ASSERT_EQ(shared.width(), plain.width());
+  ASSERT_EQ(shared.height(), plain.height());
+  ASSERT_NE(shared, plain) << "the confirmation is on screen in that frame";
+
+  const int cx = int(result()["Result_Start_Button"][0].get<float>());
+  const int cy = int(result()["Result_Start_Button"][1].get<float>());
+  int covered = 0;
+  for (int y = cy - 34; y <= cy + 34; ++y)  // the button is about 290 x 68 pixels
+    for (int x = cx - 145; x <= cx + 145; ++x) covered += !(shared.at(x, y) == plain.at(x, y));
+  EXPECT_EQ(covered, 0) << "pixels of PLAY AGAIN hidden by the share confirmation";
 }
 
 }  // namespace
