@@ -7,10 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/storage/kv_store.h"
+#include "game/data/count_limits.h"
 #include "game/data/gamesetting.h"
 #include "game/life/life.h"
-#include "game/score/clear_bonus_manager.h"
-#include "game/score/counter_base.h"
 
 namespace game {
 
@@ -288,7 +287,8 @@ void SaveData::SaveInterruptedRun() {
   mSavedRunHere = ContinueClearStageCount() >= 1 && lives >= 1;
   if (mSavedRunHere) {
     // Without a clear-bonus manager the rank saved with the last stage stands.
-    if (const ClearBonusManager* bonus = ClearBonusManager::Instance()) ContinueClearBonusRank(bonus->Token());
+    int rank = 0;
+    if (sBonusRank && sBonusRank(rank)) ContinueClearBonusRank(rank);
     ContinueLife(lives);
     ContinueStep(kStepSaved);
   } else {

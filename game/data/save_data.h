@@ -147,6 +147,11 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   void onAppPause(bool paused) override;
   void onAppQuit() override;
 
+  // The interrupted-run save stores the clear-bonus rank of the running game. The score milestones sit above the
+  // save data, so the clear-bonus manager installs the question when it is made. It answers false while the scene
+  // has no manager: the rank saved with the last stage stands.
+  static void InstallBonusRank(bool (*rank)(int& token)) { sBonusRank = rank; }
+
  private:
   // ContinueStep values of the restart: a run saved for a relaunch, and its restart accepted.
   static constexpr int kStepSaved = 2;
@@ -175,6 +180,7 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   std::int64_t mResultTmpScore = 0;
   int mPendingRestartStep = 0;  // the restart step a pause found pending, put back on resume
   bool mSavedRunHere = false;   // the stored step 2 is this process's own save of the run in memory
+  static inline bool (*sBonusRank)(int& token) = nullptr;
 };
 
 }  // namespace game

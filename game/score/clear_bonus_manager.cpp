@@ -9,6 +9,20 @@
 
 namespace game {
 
+namespace {
+
+// The rank an interrupted run is saved with; false without a manager in the scene.
+bool rankOfScene(int& token) {
+  const ClearBonusManager* bonus = ClearBonusManager::Instance();
+  if (!bonus) return false;
+  token = bonus->Token();
+  return true;
+}
+
+}  // namespace
+
+ClearBonusManager::ClearBonusManager() { SaveData::InstallBonusRank(&rankOfScene); }
+
 void ClearBonusManager::onSingletonCreate() { mToken = 0; }
 
 void ClearBonusManager::remapRefs(const eng::CloneMap& map) {

@@ -23,6 +23,8 @@ class ClearBonusManager : public MySingletonObjectBase<ClearBonusManager> {
   float mBonusDispTime = 1;
   SoundManager::SE mSE = SoundManager::SE::BONUS;
 
+  ClearBonusManager();  // installs the rank question of the interrupted-run save
+
   int Token() const { return mToken; }
   void Token(int v) { mToken = v; }
 

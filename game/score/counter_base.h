@@ -8,11 +8,9 @@
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/object_base.h"
+#include "game/data/count_limits.h"
 
 namespace game {
-
-// The largest count ten digits can show; what every caller passes as the limit except coin gains.
-constexpr std::int64_t kCounterMax = 9999999999LL;
 
 template <class T>
 class CounterBase : public MySingletonObjectBase<T> {

@@ -7,7 +7,7 @@
 # The listed pairs existed when the check was written; untangle one, then drop it from the list.
 cmake_minimum_required(VERSION 3.20)
 set(known_pairs
-  data:life data:score)
+  data:life)
 
 if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source dir>")

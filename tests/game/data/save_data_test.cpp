@@ -331,6 +331,18 @@ TEST_F(InterruptedRunTest, PauseOrQuitSavesARunWithStagesAndLivesLeft) {
   }
 }
 
+TEST_F(InterruptedRunTest, WithTheClearBonusManagerGoneTheSavedRankStands) {
+  save->ContinueClearBonusRank(5);
+  save->ContinueClearStageCount(2);
+  Life::Count(2);
+  engine.destroy(&bonus->gameObject());
+  engine.frame();
+  engine.appPause(true);
+  EXPECT_EQ(save->ContinueStep(), 2);
+  EXPECT_EQ(save->ContinueLife(), 2);
+  EXPECT_EQ(save->ContinueClearBonusRank(), 5);
+}
+
 TEST_F(InterruptedRunTest, NothingToResumeStoresStepZeroAndKeepsTheSavedRun) {
   save->ContinueLife(3);
   save->ContinueClearBonusRank(1);
