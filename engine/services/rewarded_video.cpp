@@ -74,6 +74,16 @@ float LocalRewardedVideo::progress() const {
   return clamp01(float((engine_.time().realtimeSinceStartup - startedAt_) / opt_.seconds));
 }
 
+float LocalRewardedVideo::overlayAlpha() const {
+  const double now = engine_.time().realtimeSinceStartup;
+  if (showing_) {
+    const float k = clamp01(float((now - startedAt_) / kFadeInSeconds));
+    return k * (2.f - k);  // quick start, soft landing
+  }
+  if (endedAt_ < 0) return 0.f;
+  return 1.f - clamp01(float((now - endedAt_) / kFadeOutSeconds));
+}
+
 Vec2 LocalRewardedVideo::closeButtonCentre() const {
   return layout(engine_.screenWidth(), engine_.screenHeight()).close.centre();
 }
@@ -103,6 +113,8 @@ void LocalRewardedVideo::tick(Engine& e, const Pointer& p) {
 }
 
 void LocalRewardedVideo::finish(Outcome o) {
+  endProgress_ = progress();
+  endedAt_ = engine_.time().realtimeSinceStartup;
   showing_ = false;
   pressOnClose_ = false;
   Callback cb = std::move(done_);
@@ -112,12 +124,18 @@ void LocalRewardedVideo::finish(Outcome o) {
 }
 
 void LocalRewardedVideo::drawOverlay(DrawContext& ctx) {
-  const Layout l = layout(ctx.width, ctx.height);
-  fillRect(ctx, {0, 0, float(ctx.width), float(ctx.height)}, Color::rgba8(8, 9, 16));
+  const float a = overlayAlpha();
+  if (a <= 0) return;
+  auto faded = [a](Color c) { return Color{c.r, c.g, c.b, c.a * a}; };
+  // The screen darkens in place while its content rises into it (and sinks as it goes).
+  Layout l = layout(ctx.width, ctx.height);
+  const float rise = (1.f - a) * 0.04f * float(ctx.height);
+  for (PixelRect* r : {&l.caption, &l.video, &l.barBack, &l.close}) r->y += rise;
+  fillRect(ctx, {0, 0, float(ctx.width), float(ctx.height)}, faded(Color::rgba8(8, 9, 16)));
 
   // The "video": soft colour bands drifting with time, so the screen reads as playing.
   const float t = float(engine_.time().realtimeSinceStartup - startedAt_);
-  fillRect(ctx, {l.video.x - 3, l.video.y - 3, l.video.w + 6, l.video.h + 6}, Color::rgba8(40, 44, 60));
+  fillRect(ctx, {l.video.x - 3, l.video.y - 3, l.video.w + 6, l.video.h + 6}, faded(Color::rgba8(40, 44, 60)));
   constexpr int kBands = 6;
   const Color palette[kBands] = {Color::rgba8(255, 120, 90), Color::rgba8(255, 196, 80),  Color::rgba8(120, 210, 130),
                                  Color::rgba8(80, 170, 240), Color::rgba8(150, 120, 240), Color::rgba8(240, 110, 190)};
@@ -125,26 +143,30 @@ void LocalRewardedVideo::drawOverlay(DrawContext& ctx) {
   for (int i = 0; i < kBands; ++i) {
     const float k = 0.55f + 0.3f * std::sin(t * 2.1f + float(i) * 1.3f);
     const Color c = palette[(i + int(t * 1.5f)) % kBands];
-    fillRect(ctx, {l.video.x + bw * float(i), l.video.y, std::ceil(bw), l.video.h}, {c.r * k, c.g * k, c.b * k, 1});
+    fillRect(ctx, {l.video.x + bw * float(i), l.video.y, std::ceil(bw), l.video.h}, {c.r * k, c.g * k, c.b * k, a});
   }
 
-  drawImageFit(ctx, "ui/video_caption", l.caption);  // no text without the image
+  drawImageFit(ctx, "ui/video_caption", l.caption, a);  // no text without the image
 
-  fillRect(ctx, l.barBack, Color::rgba8(58, 60, 72));
+  fillRect(ctx, l.barBack, faded(Color::rgba8(58, 60, 72)));
   PixelRect fill = l.barBack;
-  fill.w *= progress();
-  fillRect(ctx, fill, Color::rgba8(255, 186, 48));
+  fill.w *= showing_ ? progress() : endProgress_;
+  fillRect(ctx, fill, faded(Color::rgba8(255, 186, 48)));
 
-  if (!drawImageFit(ctx, "ui/video_close", l.close)) {
-    fillRect(ctx, l.close, Color::rgba8(40, 42, 52, 230));
+  if (!drawImageFit(ctx, "ui/video_close", l.close, a)) {
+    fillRect(ctx, l.close, faded(Color::rgba8(40, 42, 52, 230)));
     const float in = l.close.w * 0.3f;
     const float x0 = l.close.x + in, y0 = l.close.y + in, x1 = l.close.x + l.close.w - in,
                 y1 = l.close.y + l.close.h - in;
-    SDL_SetRenderDrawColor(ctx.sdl, 240, 240, 245, 255);
+    SDL_BlendMode prev = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(ctx.sdl, &prev);
+    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(ctx.sdl, 240, 240, 245, Uint8(std::lround(a * 255.f)));
     for (float d = -1.5f; d <= 1.5f; d += 0.5f) {
       SDL_RenderDrawLineF(ctx.sdl, x0 + d, y0, x1 + d, y1);
       SDL_RenderDrawLineF(ctx.sdl, x0 + d, y1, x1 + d, y0);
     }
+    SDL_SetRenderDrawBlendMode(ctx.sdl, prev);
   }
 }
 

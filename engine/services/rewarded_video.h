@@ -32,13 +32,15 @@ const char* toString(RewardedVideo::Outcome o);
 
 // The desktop stand-in: a full-screen overlay with a caption, a progress bar filling over a few seconds of real
 // time and a close button. Finished when the bar is full, Skipped when closed before. While it shows it holds the
-// pointer (see PointerGate in service_host.h).
+// pointer (see PointerGate in service_host.h). Its picture fades in as it opens and out after it closed; the
+// pointer and the outcome follow isShowing() alone.
 // Images used when present: "ui/video_caption" (the "Sponsored video" caption), "ui/video_close".
 class LocalRewardedVideo final : public RewardedVideo, public HostedService {
  public:
   struct Options {
     double seconds = 5.0;  // length of the video, real time
   };
+  static constexpr double kFadeInSeconds = 0.2, kFadeOutSeconds = 0.2;  // real time
   // The layout in pixels of a w x h picture; taps are tested against it in the engine's screen size.
   struct Layout {
     PixelRect caption, video, barBack, close;
@@ -62,10 +64,12 @@ class LocalRewardedVideo final : public RewardedVideo, public HostedService {
   const std::string& gameId() const { return gameId_; }
   // 0..1 while showing.
   float progress() const;
+  // How much of the overlay's picture shows, 0..1.
+  float overlayAlpha() const;
   Vec2 closeButtonCentre() const;  // engine screen pixels
 
   void tick(Engine& e, const Pointer& p) override;
-  bool overlayVisible() const override { return showing_; }
+  bool overlayVisible() const override { return overlayAlpha() > 0; }
   void drawOverlay(DrawContext& ctx) override;
   bool capturesPointer() const override { return showing_; }
 
@@ -80,6 +84,8 @@ class LocalRewardedVideo final : public RewardedVideo, public HostedService {
   bool showing_ = false;
   bool pressOnClose_ = false;
   double startedAt_ = 0;  // real time
+  double endedAt_ = -1;   // real time of the last outcome; -1 before the first
+  float endProgress_ = 0;  // the bar as it stood then, held while the picture fades out
   long long shownFrame_ = 0;
   std::string placement_;
   Callback done_;

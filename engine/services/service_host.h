@@ -44,6 +44,8 @@ class ServiceHost final : public RenderComponent {
   void add(HostedService* s);
   void remove(HostedService* s);
   bool capturesPointer() const;
+  // Some overlay is drawn this frame (also while one fades out after it stopped capturing the pointer).
+  bool anyOverlay() const;
   // The real pointer of this frame.
   const Pointer& pointer() const;
 
@@ -54,7 +56,6 @@ class ServiceHost final : public RenderComponent {
   float sortDepth() const override;
 
  private:
-  bool anyOverlay() const;
   const Camera* topCamera(const Engine& e) const;
   std::vector<HostedService*> clients_;
   std::vector<HostedService*> snapshot_;

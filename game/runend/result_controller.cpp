@@ -182,9 +182,11 @@ eng::Task ResultController::IsDrawRewardPlate() {
 eng::Task ResultController::CreateScreenShot() {
   const std::string path = ShareImagePath(engine());
   co_await eng::WaitSeconds{1.5};
-  // A video opened from the result covers the screen; the share image is of the result, so wait it out.
-  if (const eng::ServiceHost* host = eng::ServiceHost::find(engine()); host && host->capturesPointer()) {
-    while (host && host->capturesPointer()) {
+  // A video opened from the result covers the screen; the share image is of the result, so wait it out (and
+  // its picture's fade after it closed).
+  auto covered = [](const eng::ServiceHost* h) { return h && (h->capturesPointer() || h->anyOverlay()); };
+  if (const eng::ServiceHost* host = eng::ServiceHost::find(engine()); covered(host)) {
+    while (covered(host)) {
       co_await eng::NextFrame{};
       host = eng::ServiceHost::find(engine());
     }

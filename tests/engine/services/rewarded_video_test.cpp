@@ -266,7 +266,49 @@ TEST_F(LocalVideo, OverlayIsDrawnOverEveryCamera) {
 
   framesUntilOutcome(400);
   e.frame();
+  const eng::Rgba8 leaving = pixel(10, 650);
+  EXPECT_NE(leaving, red) << "the picture fades out rather than vanishing";
+  EXPECT_GT(leaving.r, backdrop.r);
+  for (int i = 0; i < 12; ++i) e.frame();
   EXPECT_EQ(pixel(10, 650), red);
+}
+
+// The picture fades in as the video opens and out after it closed, on real time; the pointer is held exactly while
+// the video shows, so the fades change nothing but the look.
+TEST_F(LocalVideo, TheOverlayFadesInAsItOpensAndOutAfterItCloses) {
+  video.initialise("game");
+  EXPECT_FALSE(video.overlayVisible());
+  show();
+  EXPECT_TRUE(video.capturesPointer()) << "taps are the video's from the start";
+  EXPECT_FLOAT_EQ(video.overlayAlpha(), 0.f) << "nothing in the frame it was asked for";
+  float last = 0;
+  int framesToFull = 0;
+  while (video.overlayAlpha() < 1.f && framesToFull < 60) {
+    e.frame();
+    ++framesToFull;
+    EXPECT_GT(video.overlayAlpha(), last) << "frame " << framesToFull;
+    last = video.overlayAlpha();
+  }
+  EXPECT_GE(framesToFull, 6) << "a fade, not a cut";
+  EXPECT_LE(framesToFull, int(eng::LocalRewardedVideo::kFadeInSeconds * 60) + 1);
+
+  tap(video.closeButtonCentre());
+  ASSERT_EQ(outcomes, std::vector<Outcome>{Outcome::Skipped});
+  EXPECT_FALSE(video.isShowing());
+  EXPECT_FALSE(video.capturesPointer()) << "the game has its taps back while the picture fades";
+  EXPECT_TRUE(video.overlayVisible());
+  last = video.overlayAlpha();
+  EXPECT_GT(last, 0.8f);
+  int framesToGone = 0;
+  while (video.overlayVisible() && framesToGone < 60) {
+    e.frame();
+    ++framesToGone;
+    EXPECT_LT(video.overlayAlpha(), last) << "frame " << framesToGone;
+    last = video.overlayAlpha();
+  }
+  EXPECT_GE(framesToGone, 6);
+  EXPECT_LE(framesToGone, int(eng::LocalRewardedVideo::kFadeOutSeconds * 60) + 1);
+  EXPECT_FLOAT_EQ(video.overlayAlpha(), 0.f);
 }
 
 TEST(PointerGate, PassesThePointerThroughWhenNothingCaptures) {
