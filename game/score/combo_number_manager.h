@@ -29,6 +29,8 @@ class ComboNumberManager : public MySingletonObjectBase<ComboNumberManager> {
 
  private:
   eng::GameObject* Spawn(eng::GameObject* tmpl, eng::Vec3 pos, float z);
+  // Moves a pop-up just laid out up past the pop-ups still showing that it would cover.
+  void KeepClear(eng::GameObject& popup);
   bool isHighScoreFlag = true;
 };
 

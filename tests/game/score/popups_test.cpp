@@ -1,6 +1,8 @@
 // The combo, score and high-score pop-ups: digit layout, the first high-score pop-up, and their lifetime.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,66 @@ TEST_F(Popups, PopupsAreGoneAfterTheirTime) {
   EXPECT_LE(comboGone, 43);
   EXPECT_GE(scoreGone, comboGone);
   EXPECT_LE(scoreGone, comboGone + 1);
+}
+
+// What a pop-up shows, as a world rectangle: every shown sprite below its root.
+struct Shown {
+  float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+  bool overlaps(const Shown& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+Shown shown(const eng::GameObject& root) {
+  Shown box;
+  for (auto* r : root.getComponentsInChildren<eng::SpriteRenderer>()) {
+    const eng::Vec3 p = r->gameObject().position(), sc = r->gameObject().lossyScale();
+    const float w = r->size.x * std::fabs(sc.x), h = r->size.y * std::fabs(sc.y);
+    box.left = std::min(box.left, p.x - w * r->pivot.x);
+    box.right = std::max(box.right, p.x + w * (1 - r->pivot.x));
+    box.bottom = std::min(box.bottom, p.y - h * r->pivot.y);
+    box.top = std::max(box.top, p.y + h * (1 - r->pivot.y));
+  }
+  return box;
+}
+
+// Planets cleared in one swing sit close together; the pop-ups of their clears must not print into each other,
+// and a pop-up with nothing in its way stays exactly at its planet.
+TEST_F(Popups, PopupsOfNeighbouringClearsDoNotCoverEachOther) {
+  enum Kind { Score, Combo, High };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Kind, eng::Vec3>> clears;  // in clear order, within one frame
+    bool apart;                                      // far enough apart that nobody moves
+  };
+  const Case cases[] = {
+      {"score then combo at the next planet", {{Score, {-0.4f, 0, 0}}, {Combo, {0.4f, 0.3f, 0}}}, false},
+      {"a cluster of four",
+       {{Score, {0, 0, 0}}, {Combo, {1, 0.2f, 0}}, {Combo, {0.2f, 0.9f, 0}}, {Combo, {-0.8f, 0.1f, 0}}},
+       false},
+      {"the record passed in a combo", {{Combo, {0, 0, 0}}, {High, {0.5f, -0.3f, 0}}}, false},
+      {"same place twice", {{Score, {2, 3, 0}}, {Score, {2, 3, 0}}}, false},
+      {"planets far apart", {{Score, {-4, 0, 0}}, {Combo, {4, 0, 0}}, {Score, {0, 12, 0}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<eng::GameObject*> made;
+    int value = 7;
+    for (auto [kind, at] : c.clears) {
+      if (kind == Score) pops->TotalComboCountDisp(value++, at);
+      if (kind == Combo) pops->ComboCountDisp(2, 4, at);
+      if (kind == High) pops->HighScoreDisp(value++, at);
+      made.push_back(pops->gameObject().children().back());
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+      const eng::Vec3 p = made[i]->position();
+      EXPECT_FLOAT_EQ(p.x, c.clears[i].second.x) << "pop-up " << i << " keeps its planet's x";
+      EXPECT_GE(p.y, c.clears[i].second.y) << "pop-up " << i << " moves up if at all";
+      if (c.apart) {
+        EXPECT_FLOAT_EQ(p.y, c.clears[i].second.y) << "pop-up " << i << " stays at its planet";
+      }
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(shown(*made[i]).overlaps(shown(*made[j]))) << "pop-ups " << j << " and " << i << " overlap";
+    }
+    frames(60);  // all gone before the next case
+  }
 }
 
 }  // namespace
