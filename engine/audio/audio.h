@@ -17,6 +17,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/engine.h"
 
@@ -27,7 +28,8 @@ namespace eng {
 struct AudioCore {
   explicit AudioCore(int sampleRate) : mixer(sampleRate) {}
   Mixer mixer;
-  std::unique_ptr<AudioDevice> device;  // declared last: closed before the mixer goes
+  std::unique_ptr<Streamer> streamer;   // made with the first streamed clip; stops before the mixer goes
+  std::unique_ptr<AudioDevice> device;  // declared last: closed before the streamer and the mixer go
 };
 
 class Audio final : public Module {
@@ -38,6 +40,11 @@ class Audio final : public Module {
     Hardware,  // SDL; falls back to null (with a log line) when no device opens
   };
   static constexpr int kSampleRate = 44100;
+  // With the hardware output, clips at least this long are streamed from their files (the music); shorter ones
+  // are decoded into memory.
+  static constexpr double kStreamSeconds = 5;
+  // Frames of a streamed clip kept decoded, so a start at its beginning sounds before its stream arrives.
+  static constexpr std::int64_t kHeadFrames = 8192;
 
   explicit Audio(Engine& e, Output out = Output::Null, int sampleRate = kSampleRate);
   ~Audio() override;
@@ -50,11 +57,17 @@ class Audio final : public Module {
 
   // "sound/se003_touch01" -> <resources>/sound/se003_touch01.wav, converted to the mixer's rate and cached.
   // Missing or unreadable: nullptr and one log line per path. With the hardware output the samples are decoded
-  // on a loader thread (shortest files first) and the clip plays silently until they are in; silent output
-  // reads only the file's headers.
+  // on a loader thread (shortest files first) and the clip plays silently until they are in, and long clips are
+  // streamed (see setStreaming); silent output reads only the file's headers.
   ClipRef loadClip(std::string_view path);
   // Blocks until every clip asked for so far has its samples (or failed to get them).
   void finishLoading();
+  // Clips loaded from now on that last at least `seconds` are streamed (a negative value: none). The hardware
+  // output streams from kStreamSeconds on, fed by a thread; the null output streams nothing unless asked, and then
+  // reads ahead as it mixes. The silent output and a browser page without threads never stream.
+  void setStreaming(double seconds);
+  // Sample memory held for sound now: every loaded clip's samples (or head) and the streams' rings.
+  std::size_t residentBytes() const;
 
   void audioPhase(Engine& e) override;
   // Application pause: the hardware output goes quiet, the null device stops advancing.
@@ -64,12 +77,16 @@ class Audio final : public Module {
   struct Job {
     std::string file;
     WavLayout layout;
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const AudioClip> clip;  // a streamed clip gets its head only
+    std::uint64_t bytes = 0;                // to read
   };
   void loaderMain();
+  void queue(Job job);
+  bool streams(const WavLayout& layout) const;
 
   Engine& engine_;
   Output output_;
+  double streamFrom_ = -1;
   std::shared_ptr<AudioCore> core_;
   std::map<std::string, ClipRef, std::less<>> clips_;
   // The loader thread and its queue (hardware output only).

@@ -28,6 +28,25 @@ AudioClip::AudioClip(std::int64_t frames, int channels, int sampleRate, std::str
       frames_(frames > 0 ? frames : 0),
       name_(std::move(name)) {}
 
+AudioClip::AudioClip(std::shared_ptr<const WavSource> source, std::string name)
+    : ready_(false),
+      channels_(source->layout.clipChannels()),
+      rate_(source->layout.sampleRate),
+      frames_(source->layout.frames()),
+      name_(std::move(name)),
+      source_(std::move(source)) {}
+
+void AudioClip::fillHead(std::vector<std::int16_t> samples) const {
+  if (headReady_.load(std::memory_order_acquire)) return;
+  samples.resize(std::min(samples.size(), size_t(frames_ * channels_)) / size_t(channels_) * size_t(channels_));
+  head_ = std::move(samples);
+  headReady_.store(true, std::memory_order_release);
+}
+
+std::size_t AudioClip::residentBytes() const {
+  return (samples().size() + head().size()) * sizeof(std::int16_t);
+}
+
 void AudioClip::fill(std::vector<std::int16_t> samples) const {
   if (ready()) return;
   samples.resize(size_t(frames_ * channels_));
@@ -217,14 +236,12 @@ struct File {
 
 }  // namespace
 
-std::vector<std::int16_t> convertWavData(const WavLayout& l, const std::uint8_t* data) {
-  const size_t frames = size_t(l.frames());
+void convertWavFrames(const WavLayout& l, const std::uint8_t* data, std::size_t frames, std::int16_t* out) {
   const int outCh = l.clipChannels();
-  std::vector<std::int16_t> samples(frames * size_t(outCh));
-  if (frames == 0) return samples;
+  if (frames == 0) return;
   if (l.tag == kPcm && l.bits == 16 && l.channels == outCh) {
-    std::memcpy(samples.data(), data, samples.size() * 2);  // already what we keep (little-endian targets)
-    return samples;
+    std::memcpy(out, data, frames * size_t(outCh) * 2);  // already what we keep (little-endian targets)
+    return;
   }
   Format f;
   f.tag = l.tag;
@@ -235,8 +252,14 @@ std::vector<std::int16_t> convertWavData(const WavLayout& l, const std::uint8_t*
   const size_t bps = size_t(l.bits / 8);
   for (size_t i = 0; i < frames; ++i) {
     const std::uint8_t* frame = data + i * size_t(l.blockAlign);
-    for (int c = 0; c < outCh; ++c) samples[i * size_t(outCh) + size_t(c)] = toInt16(frame + size_t(c) * bps, f);
+    for (int c = 0; c < outCh; ++c) out[i * size_t(outCh) + size_t(c)] = toInt16(frame + size_t(c) * bps, f);
   }
+}
+
+std::vector<std::int16_t> convertWavData(const WavLayout& l, const std::uint8_t* data) {
+  const size_t frames = size_t(l.frames());
+  std::vector<std::int16_t> samples(frames * size_t(l.clipChannels()));
+  convertWavFrames(l, data, frames, samples.data());
   return samples;
 }
 
@@ -260,18 +283,32 @@ bool readWavLayout(const std::string& path, WavLayout& out, std::string* error) 
   return scanWav(read, f.size(), out, error);
 }
 
-bool readWavSamples(const std::string& path, const WavLayout& layout, std::vector<std::int16_t>& out) {
+bool readWavSamples(const std::string& path, const WavLayout& layout, std::vector<std::int16_t>& out,
+                    std::int64_t maxFrames) {
   File f(path);
   if (f.fd < 0) return false;
-  std::vector<std::uint8_t> data(size_t(layout.dataSize));
-  if (readAt(f.fd, layout.dataOffset, data.data(), data.size()) != data.size()) return false;
-  out = convertWavData(layout, data.data());
+  const std::int64_t frames = maxFrames >= 0 ? std::min(maxFrames, layout.frames()) : layout.frames();
+  const size_t bytes = size_t(frames) * size_t(layout.blockAlign);
+  std::vector<std::int16_t> samples(size_t(frames) * size_t(layout.clipChannels()));
+  if (layout.tag == kPcm && layout.bits == 16 && layout.channels == layout.clipChannels()) {
+    // Already what we keep: straight into the samples, with no second copy of a long file in memory.
+    if (readAt(f.fd, layout.dataOffset, samples.data(), bytes) != bytes) return false;
+  } else {
+    std::vector<std::uint8_t> data(bytes);
+    if (readAt(f.fd, layout.dataOffset, data.data(), data.size()) != data.size()) return false;
+    convertWavFrames(layout, data.data(), size_t(frames), samples.data());
+  }
+  out = std::move(samples);
   return true;
 }
 
 std::shared_ptr<const AudioClip> pendingWavClip(const std::string& path, const WavLayout& l, int sampleRate) {
   return std::make_shared<AudioClip>(AudioClip::resampledFrames(l.frames(), l.sampleRate, sampleRate), l.clipChannels(),
                                      sampleRate, clipName(path));
+}
+
+std::shared_ptr<const AudioClip> streamedWavClip(const std::string& path, const WavLayout& l) {
+  return std::make_shared<AudioClip>(std::make_shared<const WavSource>(WavSource{path, l}), clipName(path));
 }
 
 ClipRef loadWavFile(const std::string& path, std::string* error) {

@@ -5,9 +5,12 @@
 // released by the game while the mixer still plays it. 16-bit keeps the music loops at a quarter of the size
 // of stereo float; the mixer converts on the fly.
 //
-// A clip may know its length before its samples: the loader decodes long files on another thread (and a
-// silent run never decodes at all). Until the samples are ready the mixer plays such a clip as silence while
-// its voices move on as usual.
+// A clip may know its length before its samples: the loader decodes files on another thread (and a silent run
+// never decodes at all). Until the samples are ready the mixer plays such a clip as silence while its voices move
+// on as usual.
+//
+// A streamed clip never holds all its samples: each voice reads it from its file while it plays (see
+// audio_stream.h). It keeps only its first frames, so a start at the beginning sounds before the stream catches up.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -17,12 +20,16 @@
 
 namespace eng {
 
+struct WavSource;
+
 class AudioClip {
  public:
   // `samples` holds frames * channels values, channel-interleaved. channels is 1 or 2.
   AudioClip(std::vector<std::int16_t> samples, int channels, int sampleRate, std::string name = {});
   // Length and format only; samples() stays empty until fill().
   AudioClip(std::int64_t frames, int channels, int sampleRate, std::string name = {});
+  // Played from `source`'s file; its rate is the file's. head() stays empty until fillHead().
+  AudioClip(std::shared_ptr<const WavSource> source, std::string name = {});
 
   int channels() const { return channels_; }
   int sampleRate() const { return rate_; }
@@ -42,6 +49,16 @@ class AudioClip {
   void fill(std::vector<std::int16_t> samples) const;
   const std::string& name() const { return name_; }
 
+  // Streamed clips: where the samples are, and the first frames kept in memory (empty until the loader has them).
+  bool streamed() const { return source_ != nullptr; }
+  const WavSource* source() const { return source_.get(); }
+  std::span<const std::int16_t> head() const {
+    return headReady_.load(std::memory_order_acquire) ? std::span<const std::int16_t>(head_) : std::span<const std::int16_t>();
+  }
+  void fillHead(std::vector<std::int16_t> samples) const;
+  // Sample memory this clip holds now (its samples, or a streamed clip's head).
+  std::size_t residentBytes() const;
+
   // The same sound at another sample rate (linear interpolation; good enough for effects, and the generated
   // files already use the mixer's rate).
   std::shared_ptr<const AudioClip> resampled(int sampleRate) const;
@@ -56,6 +73,9 @@ class AudioClip {
   int rate_;
   std::int64_t frames_;
   std::string name_;
+  std::shared_ptr<const WavSource> source_;
+  mutable std::vector<std::int16_t> head_;
+  mutable std::atomic<bool> headReady_{false};
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;
@@ -81,10 +101,21 @@ struct WavLayout {
 bool readWavLayout(const std::string& path, WavLayout& out, std::string* error = nullptr);
 // The clip's samples from the data chunk's bytes (dataSize of them), at the file's rate.
 std::vector<std::int16_t> convertWavData(const WavLayout& layout, const std::uint8_t* data);
+// `frames` frames of the data chunk's bytes into clip samples (clipChannels() per frame).
+void convertWavFrames(const WavLayout& layout, const std::uint8_t* data, std::size_t frames, std::int16_t* out);
+// A file a streamed clip reads from.
+struct WavSource {
+  std::string file;
+  WavLayout layout;
+};
 // A clip of the file's length at `sampleRate`, named like loadWavFile names it, without samples.
 std::shared_ptr<const AudioClip> pendingWavClip(const std::string& path, const WavLayout& layout, int sampleRate);
-// Reads and converts the data chunk of a file already scanned; false on a read error.
-bool readWavSamples(const std::string& path, const WavLayout& layout, std::vector<std::int16_t>& out);
+// A clip played from the file, named like loadWavFile names it, without its head.
+std::shared_ptr<const AudioClip> streamedWavClip(const std::string& path, const WavLayout& layout);
+// Reads and converts the data chunk of a file already scanned; false on a read error. With `maxFrames` only the
+// first frames.
+bool readWavSamples(const std::string& path, const WavLayout& layout, std::vector<std::int16_t>& out,
+                    std::int64_t maxFrames = -1);
 
 // 16-bit PCM WAV bytes of a clip (tests and tools).
 std::vector<std::uint8_t> encodeWav(const AudioClip& clip);

@@ -6,11 +6,15 @@
 // No call made by the audio thread (mix, advance) allocates.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 
 namespace eng {
+
+class StreamFeed;
+class Streamer;
 
 // Handle to a voice. A slot is reused once its voice ends; the generation tells the old handle apart, so a
 // stale handle simply reads as inactive.
@@ -35,6 +39,13 @@ class Mixer {
   explicit Mixer(int sampleRate = 44100);
 
   int sampleRate() const { return rate_; }
+
+  // Feeds the voices of streamed clips; without one they play silently. A streamer with no thread of its own is
+  // pumped before every block mixed.
+  void setStreamer(Streamer* s) { streamer_ = s; }
+  Streamer* streamer() const { return streamer_; }
+  // Frames of streamed voices mixed as silence because their ring had run dry (since the mixer was made).
+  std::int64_t streamGapFrames() const { return gapFrames_; }
 
   // Starts a voice. An empty or zero-length clip gives an empty handle and plays nothing. A clip at another
   // sample rate is converted first (the resource loader converts at load time, so this is the rare path).
@@ -68,6 +79,7 @@ class Mixer {
  private:
   struct Voice {
     ClipRef clip;
+    std::shared_ptr<StreamFeed> feed;  // streamed clips only
     std::uint32_t generation = 0;
     bool active = false;
     bool loop = false;
@@ -81,7 +93,10 @@ class Mixer {
   void release(Voice& v);
   // Renders (out != nullptr) or skips `frames` frames of one voice.
   void run(Voice& v, float* out, std::size_t frames);
+  // The same for `frames` frames of a streamed voice that lie in one pass through its clip.
+  void runStreamed(Voice& v, float* out, std::size_t frames, float& g, float dg);
   void mixBlock(float* out, std::size_t frames);
+  void pumpStreams();
 
   int rate_;
   float master_ = 1;
@@ -89,6 +104,8 @@ class Mixer {
   std::vector<Voice> voices_;
   std::vector<std::uint32_t> free_;
   std::vector<float> scratch_;  // for the 16-bit output, sized once
+  Streamer* streamer_ = nullptr;
+  std::int64_t gapFrames_ = 0;
 };
 
 }  // namespace eng

@@ -587,6 +587,54 @@ TEST_F(Sound, SePlayerPlaysItsEffectAfterItsDelayAndAgainOnRestart) {
 }
 
 // The generated sound set: every file of the two tables, with the two main themes interchangeable.
+// The music streamed from its files (as the sound card's output plays it) sounds exactly as decoded, through a
+// whole session: jingle into the title, the main theme, both time-keeping changes between the themes, the pause's
+// lowered volume, the application pausing, the switch turned off and on, a looping result theme and the stop.
+TEST_F(Sound, StreamedMusicSoundsExactlyAsDecodedMusic) {
+  std::vector<float> heard[2];
+  for (int streamed = 0; streamed < 2; ++streamed) {
+    SCOPED_TRACE(streamed ? "streamed" : "decoded");
+    fresh();
+    if (streamed) audio->setStreaming(2.0);  // every theme, no effect
+    audio->nullDevice()->setCapture(true);
+    boot();
+    ASSERT_EQ(sm->BGMClip(BGM::MAIN)->streamed(), bool(streamed));
+    ASSERT_EQ(sm->BGMClip(BGM::RESULT)->streamed(), bool(streamed));
+    ASSERT_FALSE(sm->SEClip(SE::START_GAME)->streamed());
+    frames(90);  // jingle, then the title theme
+    sm->StartSetAnchor();
+    sm->PlayBGM(BGM::MAIN, false);
+    frames(45);
+    sm->ChangeTimePlayBGM(BGM::MAINNEXT, true);
+    frames(20);
+    sm->ChangeBgmVolume(0.22f);
+    frames(15);
+    audio->setPaused(true);
+    frames(5);
+    audio->setPaused(false);
+    sm->ChangeBgmVolume(1.f);
+    frames(10);
+    sm->ChangeTimePlayBGM(BGM::MAIN, false);
+    frames(25);
+    e->store().setFloat("BGMOnOff", 0);
+    sm->PlayBGM(BGM::RESULT, false);
+    frames(10);
+    e->store().setFloat("BGMOnOff", 1);
+    sm->PlayBGM(BGM::RESULT, false);
+    frames(200);  // the 3 s result theme loops
+    EXPECT_GT(bgm().time(), 0.f);
+    EXPECT_LT(bgm().time(), 1.f);
+    sm->StopBGM();
+    frames(10);
+    heard[streamed] = audio->nullDevice()->captured();
+  }
+  ASSERT_EQ(heard[1].size(), heard[0].size());
+  EXPECT_GT(*std::max_element(heard[0].begin(), heard[0].end()), 0.1f);
+  std::size_t differ = 0;
+  for (std::size_t k = 0; k < heard[0].size(); ++k) differ += heard[1][k] != heard[0][k];
+  EXPECT_EQ(differ, 0u);
+}
+
 TEST(SoundFiles, EveryTableRowHasItsGeneratedFile) {
   eng::Engine e;
   const fs::path root = e.resources().root();
