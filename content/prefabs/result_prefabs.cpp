@@ -7,6 +7,7 @@
 
 #include "content/build_helpers.h"
 #include "content/prefabs/menu_paths.h"
+#include "content/scenes/juice.h"
 #include "content/scenes/menu_build.h"
 #include "content/scenes/panel_leave.h"
 #include "content/scenes/scenes.h"
@@ -143,6 +144,12 @@ void buildShare(eng::Engine& e, eng::GameObject* front, game::ResultController* 
 
 void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   root.addComponent<game::HudFollower>();
+  // The controller builds the screen on its first frame, a frame after the copy was made and drawn: the screen
+  // stays hidden until then, and while most of the continue offer's leave (0.18 s) plays, if one does.
+  auto* pop = root.addComponent<PanelPop>();
+  pop->delay = 0.12f;
+  pop->delayForLeaves = true;
+  pop->fromScale = 0.88f;
   auto* rc = root.addComponent<game::ResultController>();
   rc->mLimitUpSe = game::SoundManager::SE::LIMIT_UP;
   rc->mSeDelayTime = 0.8f;

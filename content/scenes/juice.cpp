@@ -30,30 +30,50 @@ void PanelPop::onEnable() {
     scale_ = gameObject().localScale();
     haveScale_ = true;
   }
-  // Remember the authored alphas once per renderer; pictures switched on later keep theirs.
+  t_ = -delay;
+  running_ = true;
+  if (delay > 0) {
+    // Nothing of it is drawn (or picked) during the delay, pictures its parts create meanwhile included.
+    gameObject().setLocalScale({0, 0, scale_.z});
+    return;
+  }
+  collect();
+  apply(0);
+}
+
+void PanelPop::collect() {
+  // Every renderer once, switched on or not: pictures shown later during the pop fade with the rest.
   for (eng::SpriteRenderer* r : gameObject().getComponentsInChildren<eng::SpriteRenderer>(true)) {
     bool known = false;
     for (const Faded& f : faded_) known = known || f.r.get() == r;
-    if (!known) faded_.push_back({r, r->color.a});
+    if (!known) faded_.push_back({r, r->color.a, -1});
   }
-  t_ = 0;
-  apply(0);
 }
 
 void PanelPop::apply(float k) {
   const float s = fromScale + (1.f - fromScale) * easeOutBack(k);
   gameObject().setLocalScale({scale_.x * s, scale_.y * s, scale_.z});
   const float a = std::clamp(k * 1.6f, 0.f, 1.f);
-  for (const Faded& f : faded_)
-    if (eng::SpriteRenderer* r = f.r.get()) r->color.a = f.alpha * a;
+  for (Faded& f : faded_) {
+    eng::SpriteRenderer* r = f.r.get();
+    if (!r) continue;
+    if (r->color.a != f.shown) f.base = r->color.a;
+    f.shown = f.base * a;
+    r->color.a = f.shown;
+  }
 }
 
-void PanelPop::update() {
-  if (t_ < 0) return;
+// Late, after the frame's animations and tasks wrote their alphas, so the fade tints this frame's look.
+void PanelPop::lateUpdate() {
+  if (!running_) return;
+  const bool starting = t_ < 0;
+  if (t_ < 0 && delayForLeaves && !engine().findObjectOfType<LeavingCopy>()) t_ = 0;
   t_ += realDelta(engine());
-  const float k = duration > 0 ? std::min(t_ / duration, 1.f) : 1.f;
+  if (t_ < 0) return;
+  if (starting) collect();
+  const float k = duration > 0 ? std::clamp(t_ / duration, 0.f, 1.f) : (t_ >= 0 ? 1.f : 0.f);
   apply(k);
-  if (k >= 1.f) t_ = -1;
+  if (k >= 1.f) running_ = false;
 }
 
 void GameOverCaption::onSingletonCreate() {

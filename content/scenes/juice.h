@@ -16,26 +16,37 @@ class MoveObjectControllerBase;
 namespace content {
 
 // Pops its object in each time it becomes active: scale from a little smaller with a slight overshoot, and its
-// pictures fade in. Runs on real time, so it also plays while the game is paused.
+// pictures fade in. Runs on real time, so it also plays while the game is paused. With a delay it stays hidden
+// (at scale 0) that long first, so the panel it replaces can leave and its own set-up, which may run a frame
+// after it was made and drawn, is done before anything of it shows. The fade tints whatever alpha the pictures
+// are given meanwhile, so pictures with animations of their own keep them (one held at exactly the alpha the
+// pop last wrote is taken as untouched).
 class PanelPop : public eng::Component {
  public:
   ENG_CLONEABLE(PanelPop)
   float duration = 0.28f;
   float fromScale = 0.82f;
+  float delay = 0;  // seconds of real time
+  // The delay only lasts while another panel's leave plays (at least until the first frame after it opened).
+  bool delayForLeaves = false;
 
   void onEnable() override;
-  void update() override;
+  void lateUpdate() override;
+  bool popping() const { return running_; }
 
  private:
   struct Faded {
     eng::Ref<eng::SpriteRenderer> r;
-    float alpha = 1;
+    float base = 1;    // the alpha it is to have once popped in
+    float shown = -1;  // what the pop last wrote; anything else was set by someone else and becomes the base
   };
+  void collect();
   void apply(float k);
   std::vector<Faded> faded_;
   eng::Vec3 scale_{1, 1, 1};
   bool haveScale_ = false;
-  float t_ = -1;
+  bool running_ = false;
+  float t_ = 0;  // seconds into the pop; negative during the delay
 };
 
 // "GAME OVER" over the field for the wait after the fatal hit: it drops in, holds, and fades out as the offer or

@@ -39,9 +39,11 @@ eng::Task TipsController::startDispTips() {
     if (!c || c->IsContinue() || c->GoNext()) break;
     co_await eng::NextFrame{};
   }
+  // The container first: its leave then shows the offer as it stood, tip and buttons included (switched off
+  // before it, they would be gone from the picture the frame the leave starts).
+  if (TipsController* t = self.get()) show(t->mTipsPanel.get(), false);
   show(tip.get(), false);
   if (ContinueController* c = cc.get()) c->gameObject().setActive(false);
-  if (TipsController* t = self.get()) show(t->mTipsPanel.get(), false);
 }
 
 void TipsController::EndDispTips() {

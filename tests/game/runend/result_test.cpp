@@ -3,6 +3,12 @@
 // shows; and the share region, the share text and the leaderboard client that never signs in.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/build_helpers.h"
+#include "content/scenes/panel_leave.h"
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/leaderboard.h"
@@ -240,6 +246,67 @@ TEST_F(ResultScreen, OpeningTheResultEndsAnyPendingRestart) {
   save->ContinueStep(4);
   open();
   EXPECT_EQ(save->ContinueStep(), 0);
+}
+
+// The copy is made and drawn a frame before the controller builds the screen: nothing of it may show before
+// its values are set. It then comes in over a few frames, after most of the continue offer's leave when there is
+// one (NO THANKS), at once when there is none (back from the options).
+TEST_F(ResultScreen, NothingShowsBeforeTheScreenIsBuiltThenItPopsInWithItsOwnValues) {
+  save->ClearStageCount(7);
+  ASSERT_TRUE(save->IsPresent());
+  // What the renderer would draw of the result: on, with a picture, some alpha and some size.
+  auto drawn = [this] {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (eng::SpriteRenderer* r : menu->getComponentsInChildren<eng::SpriteRenderer>()) {
+      const eng::Vec3 sc = r->gameObject().lossyScale();
+      if (r->enabled() && r->visible && !r->sprite.empty() && r->color.a > 0 && sc.x != 0 && sc.y != 0)
+        out.emplace_back(r->gameObject().name(), r->sprite);
+    }
+    return out;
+  };
+  struct Case {
+    bool offerLeaving;
+    int firstShownFrom, firstShownTo;
+  };
+  for (const Case c : {Case{true, 6, 12}, Case{false, 1, 1}}) {
+    SCOPED_TRACE(c.offerLeaving ? "after the offer" : "back from the options");
+    eng::GameObject* offer = e.createObject("Offer");
+    content::sprite(*offer, "sprite/white", {4, 4});
+    offer->addComponent<content::PanelLeave>();
+    frames(1);
+    eng::GameObject* t = e.resources().loadTemplate(content::kResultMenuPath);
+    ASSERT_NE(t, nullptr);
+    if (c.offerLeaving) offer->setActive(false);
+    menu = e.instantiate(*t, nullptr);
+    ResultManager::InitData(0, coins->Count, 0, menu);
+    EXPECT_TRUE(drawn().empty()) << "the frame it was made in draws none of its template's values";
+
+    int firstShown = -1;
+    for (int f = 1; f <= 60; ++f) {
+      frames(1);
+      const auto pics = drawn();
+      if (pics.empty()) continue;
+      if (firstShown < 0) firstShown = f;
+      SCOPED_TRACE(f);
+      for (const auto& [name, sprite] : pics) {
+        EXPECT_NE(name, "Gift_Button_off") << "today's gift is still to take";
+        if (name.rfind("Number_", 0) == 0) {
+          EXPECT_EQ(name + " " + sprite, "Number_0 font/digit_7") << "stage 7";
+        }
+      }
+    }
+    EXPECT_GE(firstShown, c.firstShownFrom);
+    EXPECT_LE(firstShown, c.firstShownTo);
+    eng::GameObject* card = child("ResultCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FLOAT_EQ(card->getComponent<eng::SpriteRenderer>()->color.a, 1.f) << "popped in to its authored look";
+    EXPECT_FLOAT_EQ(child("ResultBackdrop")->getComponent<eng::SpriteRenderer>()->color.a, 0.6f);
+    EXPECT_FLOAT_EQ(menu->localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(menu->localScale().y, 1.f);
+    e.destroy(menu);
+    e.destroy(offer);
+    frames(1);
+  }
 }
 
 TEST(ShareRegion, NineBySixteenAndWiderScreensTakeANineBySixteenBand) {

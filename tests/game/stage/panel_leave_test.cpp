@@ -10,7 +10,9 @@
 #include "content/scenes/panel_leave.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/runend/continue_controller.h"
 #include "game/runend/pause_manager.h"
+#include "game/runend/tips_controller.h"
 #include "tests/game/stage/field_scene.h"
 
 namespace game::test {
@@ -153,6 +155,43 @@ TEST_F(Leave, ThePausePanelLeavesWithItsLastCountDownDigit) {
   for (eng::SpriteRenderer* r : copy->getComponentsInChildren<eng::SpriteRenderer>()) pictures.push_back(r->sprite);
   EXPECT_NE(std::find(pictures.begin(), pictures.end(), "digit1"), pictures.end())
       << "the digit 1 that showed fades with the card; copied: " << ::testing::PrintToString(pictures);
+}
+
+// NO THANKS closes the tip and the buttons inside the offer as well as the offer itself; the leave still shows
+// the offer as it stood, not an empty frame.
+TEST_F(Leave, TheContinueOfferLeavesWithItsTipAndButtons) {
+  eng::GameObject* offer = content::node(e, nullptr, "TipsObject", {0, 0, 0});
+  eng::GameObject* tip = content::node(e, offer, "Tips_0", {0, 3, 0});
+  content::sprite(*tip, "tip", {4, 1});
+  eng::GameObject* menu = content::node(e, offer, "ContinueMenu", {0, 0, 0});
+  content::sprite(*menu, "card", {6, 8});
+  eng::GameObject* next = content::node(e, menu, "Next_button", {0, -3, 0});
+  content::sprite(*next, "next", {3, 1});
+  auto* cc = menu->addComponent<ContinueController>();
+  auto* tips = content::node(e, nullptr, "Tips")->addComponent<TipsController>();
+  tips->mTipsPanel = offer;
+  tips->TipsObject.emplace_back(tip);
+  tips->mContinueController = cc;
+  auto* offerLeave = offer->addComponent<content::PanelLeave>();
+  Life::SetUpLife(0);
+  life->Set(0);
+  gs->_ContinueNeedCoinList = {20};
+  coins->Set(50, gs->MaxCoin());
+  frames(1);
+  tips->BoostDispTips();
+  ASSERT_TRUE(tips->CanContinue());
+  tips->startTask(tips->startDispTips());
+  frames(30);
+  ASSERT_TRUE(menu->activeInHierarchy());
+  cc->ClickUpdate(next);
+  frames(1);
+  ASSERT_FALSE(offer->activeSelf()) << "closed on the frame after the answer";
+  eng::GameObject* copy = offerLeave->leaving();
+  ASSERT_NE(copy, nullptr) << "something leaves";
+  std::vector<std::string> pictures;
+  for (eng::SpriteRenderer* r : copy->getComponentsInChildren<eng::SpriteRenderer>()) pictures.push_back(r->sprite);
+  std::sort(pictures.begin(), pictures.end());
+  EXPECT_EQ(pictures, (std::vector<std::string>{"card", "next", "tip"}));
 }
 
 }  // namespace
