@@ -73,7 +73,8 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* hud, game::PauseManager* p
 }
 
 // The score milestones from data/clear_bonus.json, each with its own banner. A bad entry is reported with the
-// file, the entry and the field, and left out; a missing or unreadable file leaves the run without milestones.
+// file, the entry and the field (always printed, as bad outside input is), and left out; a missing or unreadable
+// file leaves the run without milestones.
 void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManager* bonus) {
   using Types = game::ClearBonusManager::BonusTypes;
   const char* file = "data/clear_bonus.json";
@@ -83,11 +84,11 @@ void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManag
   std::ifstream in(path);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   if (std::string err; !content::parseJsonText(text, doc, err)) {
-    eng::log::error(std::string(file) + ": not valid JSON: " + err);
+    eng::log::warn(std::string(file) + ": not valid JSON: " + err);
     return;
   }
   if (!doc.is_object() || !doc.contains("milestones") || !doc["milestones"].is_array()) {
-    eng::log::error(std::string(file) + ": field \"milestones\" must be an array");
+    eng::log::warn(std::string(file) + ": field \"milestones\" must be an array");
     return;
   }
   const auto& list = doc["milestones"];
@@ -98,7 +99,7 @@ void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManag
     auto intField = [&](const char* name, int min, int& out) {
       if (!m.is_object() || !m.contains(name) || !m[name].is_number_integer() || m[name].get<long long>() < min ||
           m[name].get<long long>() > 2147483647LL) {
-        eng::log::error(where + "field \"" + name + "\" must be a whole number of at least " + std::to_string(min));
+        eng::log::warn(where + "field \"" + name + "\" must be a whole number of at least " + std::to_string(min));
         return false;
       }
       out = m[name].get<int>();
@@ -119,7 +120,7 @@ void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManag
     for (const Kind& k : kinds)
       if (type == k.name) kind = &k;
     if (!kind) {
-      eng::log::error(where + "field \"Type\" must be \"Life\", \"StarChip\" or \"Coin\"");
+      eng::log::warn(where + "field \"Type\" must be \"Life\", \"StarChip\" or \"Coin\"");
       continue;
     }
     p.Type = kind->type;

@@ -99,8 +99,9 @@ void buildStage(eng::Engine& e) {
   if (path.empty()) table.errors.push_back(std::string(file) + ": is missing");
   else table = loadStageTable(path, file);
   if (!table.ok()) {
-    for (const std::string& err : table.errors) eng::log::error(err);
-    eng::log::error(std::string(file) + ": refused; the test field is used instead");
+    // A table from outside the code: said on every start, not only with the game's log on.
+    for (const std::string& err : table.errors) eng::log::warn(err);
+    eng::log::warn(std::string(file) + ": refused; the test field is used instead");
     return;
   }
   // The generator replaces the test field.

@@ -1,0 +1,92 @@
+// The program with a damaged data table in its resource folder: a normal start (no --log) says what is wrong
+// with which file, entry and field, and the game still reaches play.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::runGame;
+using e2e::SaveDir;
+
+// A resource folder that is the real one (linked entry by entry) except for one file of data/.
+class ResourcesWith {
+ public:
+  ResourcesWith(const std::string& dataFile, const std::string& text) {
+    const char* real = std::getenv("RS_RESOURCE_DIR");
+    if (!real) return;
+    real_ = real;
+    root_ = dir_.path() / "res";
+    fs::create_directories(root_ / "data");
+    for (const auto& entry : fs::directory_iterator(real_))
+      if (entry.path().filename() != "data")
+        fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(real_) / "data"))
+      if (entry.path().filename() != dataFile)
+        fs::create_symlink(entry.path(), root_ / "data" / entry.path().filename());
+    std::ofstream(root_ / "data" / dataFile) << text;
+    setenv("RS_RESOURCE_DIR", root_.c_str(), 1);
+  }
+  ~ResourcesWith() {
+    if (!real_.empty()) setenv("RS_RESOURCE_DIR", real_.c_str(), 1);
+  }
+  bool ready() const { return !real_.empty(); }
+
+ private:
+  SaveDir dir_;
+  std::string real_;
+  fs::path root_;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The real stage table with one area spoiled.
+std::string stagesWithABadArea() {
+  std::ifstream in(std::string(std::getenv("RS_RESOURCE_DIR")) + "/data/stages.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["areas"][5]["ObjectCount"] = "many";
+  doc["areas"][5].erase("MeteorTimeMin");
+  return doc.dump();
+}
+
+TEST(DataTables, ADamagedTableIsReportedWithoutLogAndTheGamePlaysOn) {
+  struct Case {
+    const char* file;
+    std::string text;
+    std::vector<std::string> said;  // lines expected on standard error
+  };
+  const Case cases[] = {
+      {"stages.json",
+       stagesWithABadArea(),
+       {"data/stages.json: area 5: field \"ObjectCount\" must be a whole number",
+        "data/stages.json: area 5: field \"MeteorTimeMin\" is missing",
+        "data/stages.json: refused; the test field is used instead"}},
+      {"clear_bonus.json", "{\"milestones\": [", {"data/clear_bonus.json: not valid JSON"}},
+      {"clear_bonus.json",
+       R"({"milestones": [{"ClearCount": 10, "Type": "Gold", "Num": 10}, {"ClearCount": 20, "Type": "Coin", "Num": 0}]})",
+       {"data/clear_bonus.json: milestone 0: field \"Type\" must be",
+        "data/clear_bonus.json: milestone 1: field \"Num\" must be a whole number of at least 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + std::string(": ") + c.text.substr(0, 40));
+    ResourcesWith res(c.file, c.text);
+    ASSERT_TRUE(res.ready()) << "RS_RESOURCE_DIR names the built resources";
+    SaveDir dir;
+    const auto run = runGame(dir, 120, e2e::pointerScript({{40, 60, 270, 480}}), {}, "bad");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string err = readFile(dir.file("bad.err"));
+    for (const std::string& line : c.said) EXPECT_NE(err.find(line), std::string::npos) << line << "\nin:\n" << err;
+    EXPECT_GE(run.firstFrame("ScreenTouchStart"), 1) << "the game reaches play";
+  }
+}
+
+}  // namespace
