@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,18 @@ namespace fs = std::filesystem;
 using e2e::runGame;
 using e2e::SaveDir;
 
+// The program's resources: $RS_RESOURCE_DIR when set, else the build's folder.
+std::string builtResources() {
+  const char* env = std::getenv("RS_RESOURCE_DIR");
+  return env && *env ? env : RS_E2E_RESOURCES;
+}
+
 // A resource folder that is the real one (linked entry by entry) except for one file of data/.
 class ResourcesWith {
  public:
   ResourcesWith(const std::string& dataFile, const std::string& text) {
-    const char* real = std::getenv("RS_RESOURCE_DIR");
-    if (!real) return;
-    real_ = real;
+    real_ = builtResources();
+    if (real_.empty()) return;
     root_ = dir_.path() / "res";
     fs::create_directories(root_ / "data");
     for (const auto& entry : fs::directory_iterator(real_))
@@ -31,10 +37,12 @@ class ResourcesWith {
       if (entry.path().filename() != dataFile)
         fs::create_symlink(entry.path(), root_ / "data" / entry.path().filename());
     std::ofstream(root_ / "data" / dataFile) << text;
+    if (const char* was = std::getenv("RS_RESOURCE_DIR")) before_ = was;
     setenv("RS_RESOURCE_DIR", root_.c_str(), 1);
   }
   ~ResourcesWith() {
-    if (!real_.empty()) setenv("RS_RESOURCE_DIR", real_.c_str(), 1);
+    if (before_) setenv("RS_RESOURCE_DIR", before_->c_str(), 1);
+    else unsetenv("RS_RESOURCE_DIR");
   }
   bool ready() const { return !real_.empty(); }
 
@@ -42,6 +50,7 @@ class ResourcesWith {
   SaveDir dir_;
   std::string real_;
   fs::path root_;
+  std::optional<std::string> before_;
 };
 
 std::string readFile(const std::string& path) {
@@ -51,7 +60,7 @@ std::string readFile(const std::string& path) {
 
 // The real stage table with one area spoiled.
 std::string stagesWithABadArea() {
-  std::ifstream in(std::string(std::getenv("RS_RESOURCE_DIR")) + "/data/stages.json");
+  std::ifstream in(builtResources() + "/data/stages.json");
   nlohmann::json doc = nlohmann::json::parse(in);
   doc["areas"][5]["ObjectCount"] = "many";
   doc["areas"][5].erase("MeteorTimeMin");
@@ -79,7 +88,7 @@ TEST(DataTables, ADamagedTableIsReportedWithoutLogAndTheGamePlaysOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + std::string(": ") + c.text.substr(0, 40));
     ResourcesWith res(c.file, c.text);
-    ASSERT_TRUE(res.ready()) << "RS_RESOURCE_DIR names the built resources";
+    ASSERT_TRUE(res.ready()) << "the built resources are found";
     SaveDir dir;
     const auto run = runGame(dir, 120, e2e::pointerScript({{40, 60, 270, 480}}), {}, "bad");
     ASSERT_EQ(run.exitCode, 0) << run.out;
