@@ -1,14 +1,20 @@
 // Cost of mixing one second of sound with five sources playing: two stereo music loops (one taking over from
-// the other), a looping ambience and two effects re-triggered often, as in play.
+// the other), a looping ambience and two effects re-triggered often, as in play. Then what streaming music from
+// its file costs per mixed second, and the sample memory the game's own sound set holds with each output.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_stream.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/engine.h"
 
@@ -85,5 +91,77 @@ void BM_AudioSourcesOneSecond(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRate);
 }
 BENCHMARK(BM_AudioSourcesOneSecond)->Unit(benchmark::kMicrosecond);
+
+// One piece of stereo music played for a second in the SDL callback's blocks of 1024 frames: decoded in memory
+// (0), or streamed from its file (1), the streamer pumped on the same thread so the figure is the whole cost
+// (file reads and conversion included) per mixed second.
+void BM_MusicOneSecond(benchmark::State& state) {
+  const bool streamed = state.range(0) != 0;
+  const auto path = std::filesystem::temp_directory_path() / "rs-bench-music.wav";
+  {
+    const auto bytes = encodeWav(*tone(8.f, 2, 220));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  WavLayout layout;
+  if (!readWavLayout(path.string(), layout)) {
+    state.SkipWithError("cannot write the music file");
+    return;
+  }
+  const ClipRef clip = streamed ? ClipRef(streamedWavClip(path.string(), layout)) : loadWavFile(path.string());
+  Mixer m(kRate);
+  Streamer streamer(Streamer::Mode::InFeed);
+  if (streamed) m.setStreamer(&streamer);
+  m.play(clip, {0.8f, true});
+  std::vector<float> out(1024 * Mixer::kChannels);
+  for (auto _ : state) {
+    for (std::size_t left = kRate; left > 0;) {
+      const std::size_t n = std::min<std::size_t>(left, 1024);
+      m.mix(out.data(), n);
+      left -= n;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["gap_frames"] = double(m.streamGapFrames());
+  state.counters["clip_kb"] = double(clip->residentBytes()) / 1024.0;
+  state.counters["ring_kb"] = double(streamer.ringBytes()) / 1024.0;
+  state.SetItemsProcessed(state.iterations() * kRate);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_MusicOneSecond)->Arg(0)->Arg(1)->ArgName("streamed")->Unit(benchmark::kMicrosecond);
+
+// The sample memory of the game's 46 generated clips (the build's res/sound) while the main theme plays:
+// 0 everything decoded (what the sound card's output held before streaming), 1 the sound card's output now
+// (long clips streamed, a ring for the playing theme), 2 the silent output of headless runs.
+void BM_GameSoundResident(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  Engine e;
+  const auto dir = std::filesystem::path(e.resources().root()) / "sound";
+  std::vector<std::string> names;
+  if (std::filesystem::is_directory(dir))
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+      if (f.path().extension() == ".wav") names.push_back(f.path().stem().string());
+  if (names.empty()) {
+    state.SkipWithError("no generated sound (build the sounds target)");
+    return;
+  }
+  std::sort(names.begin(), names.end());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    Audio audio(e, mode == 2 ? Audio::Output::Silent : Audio::Output::Null);
+    if (mode == 1) audio.setStreaming(Audio::kStreamSeconds);
+    ClipRef music;
+    for (const std::string& n : names) {
+      ClipRef c = audio.loadClip("sound/" + n);
+      if (n == "bgm001_main01") music = c;
+    }
+    if (music) audio.mixer().play(music, {1.f, true});
+    audio.nullDevice()->advance(0.1);
+    bytes = audio.residentBytes();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["clips"] = double(names.size());
+  state.counters["resident_mb"] = double(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_GameSoundResident)->Arg(0)->Arg(1)->Arg(2)->ArgName("output")->Unit(benchmark::kMillisecond);
 
 }  // namespace
