@@ -28,7 +28,10 @@ size_t readAt(int fd, std::uint64_t offset, void* buf, size_t size) {
 // ---- feed ----
 
 StreamFeed::StreamFeed(ClipRef clip)
-    : clip_(std::move(clip)), channels_(clip_->channels()), ring_(kRingFrames * size_t(channels_)) {}
+    : clip_(std::move(clip)),
+      channels_(clip_->channels()),
+      ring_(new std::int16_t[kRingFrames * size_t(channels_)]),
+      ringSamples_(kRingFrames * size_t(channels_)) {}
 
 StreamFeed::~StreamFeed() {
   if (fd_ >= 0) ::close(fd_);
@@ -58,7 +61,7 @@ const std::int16_t* StreamFeed::peek(std::size_t offset, std::size_t* frames) co
   }
   const auto slot = std::size_t((consumed_ + offset) % kRingFrames);
   *frames = std::min(ready - offset, kRingFrames - slot);
-  return ring_.data() + slot * size_t(channels_);
+  return ring_.get() + slot * size_t(channels_);
 }
 
 void StreamFeed::consume(std::size_t frames) {
@@ -68,7 +71,8 @@ void StreamFeed::consume(std::size_t frames) {
 
 bool StreamFeed::fill(std::vector<std::uint8_t>& scratch) {
   if (closed_.load(std::memory_order_acquire)) {
-    std::vector<std::int16_t>().swap(ring_);
+    ring_.reset();
+    ringSamples_ = 0;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     return false;
@@ -118,7 +122,7 @@ void StreamFeed::readFrames(std::int64_t frame, std::size_t frames, std::size_t 
     opened_ = true;
     fd_ = ::open(src.file.c_str(), O_RDONLY | O_CLOEXEC);
   }
-  std::int16_t* out = ring_.data() + slot * size_t(channels_);
+  std::int16_t* out = ring_.get() + slot * size_t(channels_);
   const std::size_t block = std::size_t(l.blockAlign);
   const std::size_t bytes = frames * block;
   const bool direct = l.tag == 1 && l.bits == 16 && l.channels == channels_;  // the file holds what we keep

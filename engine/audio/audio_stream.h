@@ -51,7 +51,7 @@ class StreamFeed {
   // ---- streamer side ----
   // Tops the ring up from the file. false once the feed is closed: its ring and file are released then.
   bool fill(std::vector<std::uint8_t>& scratch);
-  std::size_t ringBytes() const { return ring_.capacity() * sizeof(std::int16_t); }
+  std::size_t ringBytes() const { return ringSamples_ * sizeof(std::int16_t); }
 
  private:
   static constexpr int kCountBits = 40;
@@ -66,7 +66,9 @@ class StreamFeed {
 
   ClipRef clip_;
   int channels_;
-  std::vector<std::int16_t> ring_;
+  // Left uninitialised: the streamer's first writes touch its pages, not the game thread that opens the feed.
+  std::unique_ptr<std::int16_t[]> ring_;
+  std::size_t ringSamples_;
   // Mixer side: the start it plays and the frames it has moved on since.
   std::uint32_t start_ = 0;
   std::uint64_t consumed_ = 0;
