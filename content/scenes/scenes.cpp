@@ -2,6 +2,7 @@
 
 #include "content/scenes/juice.h"
 #include "content/scenes/play_stats.h"
+#include "content/scenes/scene_carry.h"
 
 #include "engine/core/engine.h"
 #include "game/flow/flow.h"
@@ -34,6 +35,7 @@ void buildGameScene(eng::Engine& e) {
   // Editor references of the sequencer: the title's start menu node.
   if (auto* action = e.findObjectOfType<game::NomalGameAction>())
     if (eng::GameObject* menu = e.find("Title_Menu")) action->InitMenu = menu->getComponent<game::MenuController>();
+  buildSceneCarry(e);  // last: the old scene's picture lies over everything of this one
 }
 
 }  // namespace content
