@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "game/core/play_lives.h"
 #include "game/core/sound_ids.h"
 
 namespace game::setting {
@@ -66,10 +67,11 @@ struct DecimalText {};
 struct UnitRegion {};
 
 constexpr int kIntMax = INT_MAX;
-constexpr std::size_t kMapStages = 36;      // 18 normal and 18 hard
-constexpr std::size_t kGiftDays = 7;        // the result screen shows a seven-day cycle
-constexpr std::size_t kLifeLimitSteps = 5;  // Life::MAX_UP_COUNT release thresholds
-constexpr std::size_t kPlanetLevels = 5;    // the total-clear planet reads one threshold per level
+constexpr std::size_t kMapStages = 36;    // 18 normal and 18 hard
+constexpr std::size_t kGiftDays = 7;      // the result screen shows a seven-day cycle
+constexpr std::size_t kPlanetLevels = 5;  // the total-clear planet reads one threshold per level
+// One release threshold per life-limit step (Life::MAX_UP_COUNT).
+constexpr std::size_t kLifeLimitSteps = PlayLives::kUpSteps;
 
 template <class T>
 struct IsList : std::false_type {};

@@ -7,9 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/storage/kv_store.h"
+#include "game/core/play_lives.h"
 #include "game/data/count_limits.h"
 #include "game/data/gamesetting.h"
-#include "game/life/life.h"
 
 namespace game {
 
@@ -62,7 +62,7 @@ constexpr int kCountMax = 9999;                            // days, stages reach
 constexpr int kMapStageMax = int(setting::kMapStages);     // stages on the map
 
 // Lives a saved state can hold: a life milestone tops them at the largest life count, a scene may start higher.
-int livesMax() { return std::max(Life::MAXCOUNT + Life::MAX_UP_COUNT, settings().InitLife()); }
+int livesMax() { return std::max(PlayLives::kMost, settings().InitLife()); }
 
 }  // namespace
 
@@ -156,7 +156,7 @@ int SaveData::Tutorial() const { return readFlag("Tutorial", 1); }
 void SaveData::Tutorial(int v) { writeInt("Tutorial", v); }
 int SaveData::NowLife() const { return readInt("NowLife", 1, 0, livesMax()); }
 void SaveData::NowLife(int v) { writeInt("NowLife", v); }
-int SaveData::LifeLimit() const { return readInt("LifeLimit", 0, 0, Life::MAX_UP_COUNT); }
+int SaveData::LifeLimit() const { return readInt("LifeLimit", 0, 0, PlayLives::kUpSteps); }
 void SaveData::LifeLimit(int v) { writeInt("LifeLimit", v); }
 int SaveData::AutoBuy() const { return readFlag("AutoBuy", 0); }
 void SaveData::AutoBuy(int v) { writeInt("AutoBuy", v); }
@@ -164,7 +164,7 @@ int SaveData::LoginCount() const { return readInt("LoginCount", 0, 0, kCountMax)
 void SaveData::LoginCount(int v) { writeInt("LoginCount", v); }
 int SaveData::ResultVisitState() const { return engine().store().getInt("ResultVisitState", 0) & kVisitBits; }
 void SaveData::ResultVisitState(int v) { writeInt("ResultVisitState", v); }
-int SaveData::GameStartLifeLimit() const { return readInt("GameStartLifeLimit", LifeLimit(), 0, Life::MAX_UP_COUNT); }
+int SaveData::GameStartLifeLimit() const { return readInt("GameStartLifeLimit", LifeLimit(), 0, PlayLives::kUpSteps); }
 void SaveData::GameStartLifeLimit(int v) { writeInt("GameStartLifeLimit", v); }
 int SaveData::IsLimitLifeView() const { return readFlag("IsLimitLifeView", 0); }
 void SaveData::IsLimitLifeView(int v) { writeInt("IsLimitLifeView", v); }
@@ -264,7 +264,7 @@ void SaveData::UpdateLifeLimit() {
   const std::int64_t star = Star();
   const Gamesetting& g = settings();
   int n = 0;
-  for (int i = 1; i <= Life::MAX_UP_COUNT; ++i)
+  for (int i = 1; i <= PlayLives::kUpSteps; ++i)
     if (star >= g.GetLimitLifeReleaseStartNum(i - 1)) n = i;
   LifeLimit(n);
   if (n != old) IsLimitLifeView(1);
@@ -283,7 +283,7 @@ void SaveData::SaveInterruptedRun() {
     ContinueStep(kStepSaved);
     return;
   }
-  const int lives = Life::Count();
+  const int lives = PlayLives::Count();
   mSavedRunHere = ContinueClearStageCount() >= 1 && lives >= 1;
   if (mSavedRunHere) {
     // Without a clear-bonus manager the rank saved with the last stage stands.

@@ -15,7 +15,7 @@
 #include "engine/core/calendar.h"
 #include "engine/storage/kv_store.h"
 #include "game/core/object_base.h"
-#include "game/life/ads_types.h"
+#include "game/data/ads_types.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/core/task.h"
 #include "engine/services/rewarded_video.h"
 #include "game/core/object_base.h"
-#include "game/life/ads_types.h"
+#include "game/data/ads_types.h"
 
 namespace eng {
 class SpriteRenderer;

@@ -4,10 +4,10 @@
 #   - game/core (the bases every subsystem uses) includes another game/ folder;
 #   - a game/ folder other than game/flow (the run's sequencing, above every subsystem) includes game/flow;
 #   - two game/ folders include each other and the pair is not one of the tangles listed below.
-# The listed pairs existed when the check was written; untangle one, then drop it from the list.
+# The list is empty: every pair of folders that include each other fails. A lower folder that needs an answer
+# from a higher one takes it through a small hook the higher one installs (game/core/play_pause.h, play_lives.h).
 cmake_minimum_required(VERSION 3.20)
-set(known_pairs
-  data:life)
+set(known_pairs)
 
 if(NOT ROOT)
   message(FATAL_ERROR "pass -DROOT=<source dir>")

@@ -1,6 +1,7 @@
 #pragma once
-// The reward enumerations of the rewarded-video client. They live apart from the Ads component so the save
-// data can name them without depending on it; Ads re-exports them as Ads::RewardType and Ads::RewardTimeType.
+// The reward enumerations of the rewarded-video client. They sit with the save data, whose interval rules take
+// them, so the data does not depend on the Ads component; Ads re-exports them as Ads::RewardType and
+// Ads::RewardTimeType.
 namespace game {
 
 // Which interval SaveData.IsAdsViewDateOver checks.
