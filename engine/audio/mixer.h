@@ -3,7 +3,8 @@
 //
 // The mixer does no locking itself. With a hardware device the callback runs on SDL's audio thread while SDL
 // holds the device lock, so every call from the game thread must be made under AudioDevice::Guard.
-// No call made by the audio thread (mix, advance) allocates.
+// No call made by the audio thread (mix, advance) allocates or reads a file: streamed voices only read the rings
+// their streamer fills (a streamer without a thread of its own is pumped from mix, on the thread that mixes).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
