@@ -2,6 +2,7 @@
 // output) and length only (silent output). All three must agree on every clip's length; the first two on its
 // samples.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -96,8 +97,8 @@ class ClipLoading : public ::testing::Test {
  protected:
   fs::path root;
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           (std::string("rs-audio-load-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / (std::string("rs-audio-load-") + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "sound");
     for (const Format& f : kFormats) {

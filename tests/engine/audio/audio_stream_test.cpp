@@ -1,6 +1,7 @@
 // Streamed clips: read from their files while they play, they must sound exactly like the same clips decoded
 // into memory, survive files that change under them, and give their buffers back when their voices stop.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +83,9 @@ class Streaming : public ::testing::Test {
  protected:
   fs::path root;
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           (std::string("rs-audio-stream-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // One folder per test and process: builds in other folders run the same tests at the same time.
+    root = fs::temp_directory_path() / (std::string("rs-audio-stream-") + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "sound");
     for (const Format& f : kFormats)
@@ -189,7 +191,8 @@ TEST_F(Streaming, TheStreamingThreadFeedsTheSameSamples) {
     return outA == outB;
   };
   // At once from the top: the head covers what the thread has not read yet.
-  const VoiceId va = a.play(decoded, {.volume = 1, .loop = true}), vb = b.play(streamedClip, {.volume = 1, .loop = true});
+  const VoiceId va = a.play(decoded, {.volume = 1, .loop = true}),
+                vb = b.play(streamedClip, {.volume = 1, .loop = true});
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(same(false)) << k;
   // Seeks, and many passes through the ring and the loop point.
   int mismatched = 0;
@@ -285,7 +288,7 @@ TEST_F(Streaming, AStreamedVoiceGivesItsBufferBackWhenItStops) {
   EXPECT_EQ(streamer.ringBytes(), 2 * stereoRing + monoRing);
   EXPECT_EQ(r.audio->residentBytes(), heads + 2 * stereoRing + monoRing);
 
-  a->stop();                                   // stopped
+  a->stop();                                 // stopped
   for (int k = 0; k < 4; ++k) r.e->frame();  // c runs to its end
   EXPECT_FALSE(c->isPlaying());
   EXPECT_EQ(streamer.feedCount(), 1u);

@@ -1,5 +1,6 @@
 // Audio on the null device: where the sources are in their clips, and what the mixer makes of them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,8 @@ class AudioScene : public ::testing::Test {
 
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() / (std::string("rs-audio-") + info->test_suite_name() + "-" + info->name());
+    root = fs::temp_directory_path() /
+           (std::string("rs-audio-") + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
     fs::remove_all(root);
     fs::create_directories(root / "sound");
     e.resources().setRoot(root.string());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/engine.h"
 
@@ -31,7 +32,8 @@ class ScratchDir {
  public:
   ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "rs-services-" + std::string(info->test_suite_name()) + "-" + info->name();
+    std::string name = "rs-services-" + std::to_string(getpid()) + "-" + std::string(info->test_suite_name()) + "-" +
+                       info->name();
     for (char& c : name)
       if (c == '/') c = '_';
     path_ = std::filesystem::temp_directory_path() / name;
