@@ -105,16 +105,35 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
   const bool outer = deferDepth_ == 0;
   const size_t mark = deferred_.size();
   ++deferDepth_;
-  CloneMap map;
-  std::vector<Component*> created;
+  // Copying runs no hooks, so the map and the list of copies are not in use twice; they keep their room.
+  CloneMap& map = cloneMap_;
+  std::vector<Component*>& created = cloneCreated_;
+  map.clear();
+  created.clear();
   GameObject* root = cloneTree(original, parent, map, created);
   root->name_ += "(Clone)";
   for (auto* c : created) c->remapRefs(map);
+  map.clear();
+  created.clear();
   --deferDepth_;
   if (outer) {
-    // Creation hooks of the whole copy run now, in creation order.
-    std::vector<Component*> mine(deferred_.begin() + long(mark), deferred_.end());
+    // Creation hooks of the whole copy run now, in creation order. They may instantiate again: each nesting
+    // level has its own list.
+    if (awakenScratch_.size() <= size_t(awakenDepth_)) awakenScratch_.resize(size_t(awakenDepth_) + 1);
+    std::vector<Component*> mine;
+    mine.swap(awakenScratch_[size_t(awakenDepth_)]);
+    mine.assign(deferred_.begin() + long(mark), deferred_.end());
     deferred_.resize(mark);
+    ++awakenDepth_;
+    struct GiveBack {
+      std::vector<Component*>& mine;
+      Engine& e;
+      ~GiveBack() {
+        --e.awakenDepth_;
+        mine.clear();
+        mine.swap(e.awakenScratch_[size_t(e.awakenDepth_)]);
+      }
+    } giveBack{mine, *this};
     for (auto* c : mine)
       if (!c->isDestroying() && c->owner_->activeInHierarchy()) awaken(*c);
   }
@@ -319,14 +338,29 @@ void Engine::destroyComponentNow(Component& c) {
 void Engine::destroyNow(GameObject& o) {
   if (o.dead_) return;
   markDestroying(o);
-  std::vector<GameObject*> tree;
-  std::vector<GameObject*> stack{&o};
+  // The tree, parents before children. Hooks below only queue destruction, so the lists are not in use twice;
+  // they keep their room for the next object.
+  std::vector<GameObject*> tree, stack;
+  tree.swap(treeScratch_);
+  stack.swap(stackScratch_);
+  tree.clear();
+  stack.assign(1, &o);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
     tree.push_back(g);
     for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
   }
+  struct GiveBack {
+    std::vector<GameObject*>& tree;
+    std::vector<GameObject*>& stack;
+    Engine& e;
+    ~GiveBack() {
+      tree.clear();
+      tree.swap(e.treeScratch_);
+      stack.swap(e.stackScratch_);
+    }
+  } giveBack{tree, stack, *this};
   scheduler_.stopObjectTree(o);
   for (auto* g : tree)
     for (auto& c : g->components_)
@@ -347,16 +381,21 @@ void Engine::destroyNow(GameObject& o) {
 }
 
 void Engine::processDestroys(bool all) {
+  // The due list keeps its room between frames (a hook cannot come back here, but a nested call would simply
+  // start with an empty list).
+  std::vector<std::shared_ptr<Object>> due;
+  due.swap(dueScratch_);
   for (int guard = 0; guard < 64; ++guard) {
-    std::vector<std::shared_ptr<Object>> due;
-    std::vector<PendingDestroy> later;
-    for (auto& d : destroys_) {
-      auto t = d.target.lock();
+    due.clear();
+    // Entries not yet due move up in place: destroys_ keeps its room too.
+    size_t kept = 0;
+    for (size_t i = 0; i < destroys_.size(); ++i) {
+      auto t = destroys_[i].target.lock();
       if (!t) continue;
-      if (all || d.at <= time_.time) due.push_back(std::move(t));
-      else later.push_back(std::move(d));
+      if (all || destroys_[i].at <= time_.time) due.push_back(std::move(t));
+      else if (kept++ != i) destroys_[kept - 1] = std::move(destroys_[i]);
     }
-    destroys_ = std::move(later);
+    destroys_.resize(kept);
     if (due.empty()) break;
     for (auto& t : due) {
       if (auto* g = dynamic_cast<GameObject*>(t.get())) {
@@ -366,6 +405,8 @@ void Engine::processDestroys(bool all) {
       }
     }
   }
+  due.clear();
+  due.swap(dueScratch_);
   compact();
 }
 
@@ -374,21 +415,18 @@ void Engine::compact() {
   needsCompact_ = false;
   std::erase_if(components_, [](Component* c) { return c->dead_; });
   std::erase_if(deferred_, [](Component* c) { return c->dead_; });
-  // Releasing the shared_ptrs frees the memory; weak references read empty from here on.
-  std::vector<std::shared_ptr<GameObject>> dead;
   for (auto& o : objects_) {
     if (o->dead_) {
-      dead.push_back(o);
+      o->children_.clear();
+      o->parent_ = nullptr;
       continue;
     }
     std::erase_if(o->components_, [](const std::shared_ptr<Component>& c) { return c->dead_; });
   }
-  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->dead_; });
-  for (auto& o : dead) {
-    o->children_.clear();
-    o->parent_ = nullptr;
-  }
-  dead.clear();
+  // Releasing the shared_ptrs frees the memory, in creation order; weak references read empty from here on.
+  for (auto& o : objects_)
+    if (o->dead_) o.reset();
+  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o; });
 }
 
 // ---- scenes ----

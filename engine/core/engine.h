@@ -198,6 +198,13 @@ class Engine {
   int activeDepth_ = 0;
   std::vector<PendingDestroy> destroys_;
   bool needsCompact_ = false;
+  // Working lists of instantiate and destruction, kept for reuse so that spawning allocates nothing for them.
+  CloneMap cloneMap_;
+  std::vector<Component*> cloneCreated_;
+  std::vector<std::vector<Component*>> awakenScratch_;
+  int awakenDepth_ = 0;
+  std::vector<std::shared_ptr<Object>> dueScratch_;
+  std::vector<GameObject*> treeScratch_, stackScratch_;
 
   struct SceneEntry {
     std::string name;

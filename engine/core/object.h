@@ -323,6 +323,7 @@ class CloneMap {
       if (T* t = dynamic_cast<T*>(o)) p = t;
   }
   void add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
+  void clear() { pairs_.clear(); }
   Object* lookup(const Object* from) const {
     for (auto& p : pairs_)
       if (p.first == from) return p.second;
