@@ -62,6 +62,7 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
+    raw->refreshActive();
   }
   return raw;
 }
@@ -80,6 +81,7 @@ GameObject* Engine::cloneTree(const GameObject& src, GameObject* parent, CloneMa
   o->tag_ = src.tag_;
   o->layer_ = src.layer_;
   o->activeSelf_ = src.activeSelf_;
+  o->refreshActive();
   o->localPos_ = src.localPos_;
   o->localEuler_ = src.localEuler_;
   o->localScale_ = src.localScale_;
@@ -217,6 +219,7 @@ void Engine::onComponentAttached(Component& c) {
 void Engine::awaken(Component& c) {
   if (c.created_ || c.isDestroying()) return;
   c.created_ = true;
+  startsPending_ = true;
   c.onCreate();
   if (!c.isDestroying() && c.enabled_ && !c.enableState_ && c.owner_->activeInHierarchy()) {
     c.enableState_ = true;
@@ -236,6 +239,7 @@ void collectFollowing(GameObject& o, std::vector<Component*>& out) {
 void Engine::onActiveChanged(GameObject& o, bool wasActive) {
   const bool now = o.activeInHierarchy();
   if (now == wasActive || o.isDestroying()) return;
+  if (now) startsPending_ = true;
   // Hooks may change activity again (and come back here): each nesting level keeps its own list, and the lists
   // keep their room, so showing or hiding an object allocates nothing once they have grown.
   if (activeScratch_.size() <= size_t(activeDepth_)) activeScratch_.resize(size_t(activeDepth_) + 1);
@@ -289,6 +293,7 @@ void Engine::onActiveChanged(GameObject& o, bool wasActive) {
 }
 
 void Engine::onComponentEnabledChanged(Component& c) {
+  if (c.enabled_) startsPending_ = true;
   if (!c.created_ || c.isDestroying() || !c.owner_->activeInHierarchy()) return;
   if (c.enabled_ && !c.enableState_) {
     c.enableState_ = true;
@@ -309,6 +314,10 @@ void Engine::runDeferredCreation() {
 }
 
 void Engine::runStarts() {
+  // Only a creation, an enable or an activation makes a component due; a hook below that causes one sets the
+  // flag again, for the next frame's scan (as the snapshot size always left it).
+  if (!startsPending_) return;
+  startsPending_ = false;
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];

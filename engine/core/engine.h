@@ -198,6 +198,7 @@ class Engine {
   int activeDepth_ = 0;
   std::vector<PendingDestroy> destroys_;
   bool needsCompact_ = false;
+  bool startsPending_ = false;  // some component may be due its first-frame hook
   // Working lists of instantiate and destruction, kept for reuse so that spawning allocates nothing for them.
   CloneMap cloneMap_;
   std::vector<Component*> cloneCreated_;

@@ -53,16 +53,18 @@ void Component::stopAllTasks() { engine().scheduler().stopOwner(this); }
 
 GameObject::GameObject(Engine& e, std::string name) : engine_(&e), name_(std::move(name)) {}
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::refreshActive() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the children's flags follow this one, so they hold too
+  activeInHierarchy_ = now;
+  for (auto* c : children_) c->refreshActive();
 }
 
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
   const bool was = activeInHierarchy();
   activeSelf_ = on;
+  refreshActive();
   if (!template_) engine_->onActiveChanged(*this, was);
 }
 
@@ -92,6 +94,7 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  refreshActive();
   if (worldPositionStays) {
     setPosition(wp);
     setEuler(we);

@@ -157,7 +157,8 @@ class GameObject : public Object {
   void setLayer(int l) { layer_ = l; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by setActive and setParent: every frame phase asks it of every component.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool on);
 
   // Template objects (prefabs) are never part of a scene; they only serve as originals for instantiate.
@@ -277,12 +278,15 @@ class GameObject : public Object {
   }
   void attach(std::shared_ptr<Component> c);
   void touch();
+  // Recomputes the cached flag from the own flag and the parent's, and carries a change down the subtree.
+  void refreshActive();
 
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // own flag and every ancestor's
   bool template_ = false;
   bool dontDestroyOnLoad_ = false;
   GameObject* parent_ = nullptr;

@@ -2,6 +2,7 @@
 // instantiate, deferred destroy, scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,64 @@ TEST(Objects, ActiveInHierarchyFollowsAncestorsAndDrivesEnableHooks) {
   EXPECT_EQ(log.back(), "leaf.enable");
 }
 
+// The flag is cached: after any mix of (de)activation, re-parenting, copying and destruction it must read as
+// the walk up the ancestors does, and hooks must already see the new value.
+TEST(Objects, CachedActiveFlagMatchesTheAncestorWalkAfterEveryChange) {
+  Engine e;
+  struct Seen : Component {
+    ENG_CLONEABLE(Seen)
+    int wrong = 0;
+    void onEnable() override { wrong += gameObject().activeInHierarchy() ? 0 : 1; }
+    void onDisable() override { wrong += gameObject().activeInHierarchy() ? 1 : 0; }
+  };
+  auto walk = [](const GameObject* o) {
+    for (; o; o = o->parent())
+      if (!o->activeSelf()) return false;
+    return true;
+  };
+  GameObject* tmpl = e.createTemplate("tmpl");
+  e.createObject("tmpl-child", tmpl)->setActive(false);
+  e.createObject("tmpl-grandchild", tmpl->child(0))->addComponent<Seen>();
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 8; ++i) {
+    objs.push_back(e.createObject("o" + std::to_string(i), i ? objs[size_t(i - 1) / 2] : nullptr));
+    objs.back()->addComponent<Seen>();
+  }
+  unsigned seed = 12345;
+  auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  int checked = 0;
+  for (int step = 0; step < 400; ++step) {
+    std::vector<GameObject*> live;
+    for (auto& o : e.objects())
+      if (!o->isDestroying()) live.push_back(o.get());
+    if (live.empty()) break;
+    GameObject* a = live[next(unsigned(live.size()))];
+    GameObject* b = live[next(unsigned(live.size()))];
+    switch (next(6)) {
+      case 0:
+      case 1: a->setActive(!a->activeSelf()); break;
+      case 2: a->setParent(b, next(2) == 0); break;
+      case 3: a->setParent(nullptr); break;
+      case 4: e.instantiate(*tmpl, a); break;
+      case 5:
+        if (live.size() > 6) e.destroy(a);
+        if (next(4) == 0) e.frame();
+        break;
+    }
+    for (auto& o : e.objects()) {
+      if (o->isDestroying()) continue;
+      ASSERT_EQ(o->activeInHierarchy(), walk(o.get())) << o->name() << " after step " << step;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  for (auto* s : e.findObjectsOfType<Seen>(true)) EXPECT_EQ(s->wrong, 0);
+  EXPECT_FALSE(tmpl->child(0)->activeInHierarchy());
+}
+
 TEST(Objects, InactiveObjectGetsCreationHookWhenFirstActivated) {
   Engine e;
   std::vector<std::string> log;
@@ -138,6 +197,71 @@ TEST(Objects, InactiveObjectGetsCreationHookWhenFirstActivated) {
   e.frame();
   EXPECT_EQ(log[2], "o.start");
   EXPECT_EQ(log[3], "o.update");
+}
+
+// The first-frame scan is skipped in frames where nothing became due; every way of becoming due mid-frame must
+// still bring the hook before the component's first tick.
+TEST(Objects, ComponentMadeDueMidFrameStillGetsItsFirstFrameHook) {
+  struct Driver : Component {
+    ENG_CLONEABLE(Driver)
+    std::function<void()> act;
+    int when = 0;  // 0 update, 1 late update, 2 first-frame hook
+    bool armed = false;
+    void fire(int phase) {
+      if (armed && phase == when && act) {
+        armed = false;
+        act();
+      }
+    }
+    void onStart() override { fire(2); }
+    void update() override { fire(0); }
+    void lateUpdate() override { fire(1); }
+  };
+  enum How { Enable, Activate, Reparent, EnableFromStart };
+  for (How how : {Enable, Activate, Reparent, EnableFromStart}) {
+    for (int when : {0, 1}) {
+      if (how == EnableFromStart && when == 1) continue;
+      SCOPED_TRACE("case " + std::to_string(int(how)) + " phase " + std::to_string(when));
+      Engine e;
+      std::vector<std::string> log;
+      GameObject* hidden = e.createObject("hidden");
+      GameObject* target = e.createObject("target");
+      Recorder* t = rec(target, log, "t");
+      GameObject* driverObj = e.createObject("driver");
+      auto* d = driverObj->addComponent<Driver>();
+      d->when = how == EnableFromStart ? 2 : when;
+      switch (how) {
+        case Enable:
+        case EnableFromStart: t->setEnabled(false); break;
+        case Activate: target->setActive(false); break;
+        case Reparent:
+          hidden->setActive(false);
+          target->setParent(hidden);
+          break;
+      }
+      d->act = [&, how] {
+        if (how == Activate) target->setActive(true);
+        else if (how == Reparent) target->setParent(nullptr);
+        else t->setEnabled(true);
+      };
+      for (int i = 0; i < 3; ++i) e.frame();  // quiet frames: nothing due
+      ASSERT_FALSE(t->started());
+      if (how == EnableFromStart) {
+        // A first-frame hook of a component created after the target enables it, while the scan runs.
+        auto* late = e.createObject("late")->addComponent<Driver>();
+        late->when = 2;
+        late->act = d->act;
+        late->armed = true;
+      } else {
+        d->armed = true;
+      }
+      for (int i = 0; i < 3; ++i) e.frame();
+      EXPECT_TRUE(t->started());
+      const size_t start = indexOf(log, "t.start");
+      ASSERT_NE(start, size_t(-1));
+      EXPECT_EQ(indexOf(log, "t.update"), start + 1);
+    }
+  }
 }
 
 TEST(Objects, DisabledComponentGetsNoTicksButStillItsCreationHook) {
