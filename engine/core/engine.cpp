@@ -25,6 +25,8 @@ Engine::~Engine() {
   // Objects go without hooks: the process (or test) is ending, nothing may run game code any more.
   destroys_.clear();
   components_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   deferred_.clear();
   objects_.clear();
   templates_.clear();
@@ -209,6 +211,9 @@ std::vector<GameObject*> Engine::rootObjects() const {
 void Engine::onComponentAttached(Component& c) {
   c.live_ = true;
   components_.push_back(&c);
+  const unsigned ticks = c.tickHooks();
+  if (ticks & Component::kTickUpdate) updaters_.push_back(&c);
+  if (ticks & Component::kTickLate) lateUpdaters_.push_back(&c);
   if (deferDepth_ > 0) {
     deferred_.push_back(&c);
   } else if (c.owner_->activeInHierarchy()) {
@@ -423,6 +428,8 @@ void Engine::compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   std::erase_if(components_, [](Component* c) { return c->dead_; });
+  std::erase_if(updaters_, [](Component* c) { return c->dead_; });
+  std::erase_if(lateUpdaters_, [](Component* c) { return c->dead_; });
   std::erase_if(deferred_, [](Component* c) { return c->dead_; });
   for (auto& o : objects_) {
     if (o->dead_) {
@@ -497,17 +504,17 @@ void Engine::frame() {
   for (auto& m : modules_) m->pickPhase(*this);
 
   // 5. frame ticks (a snapshot: components added during the pass tick from the next frame)
-  size_t n = components_.size();
+  size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c->started_ && c->enabled_ && !c->isDestroying() && c->owner_->activeInHierarchy()) c->update();
   }
   // 6. tasks
   scheduler_.tick();
   // 7. late frame ticks
-  n = components_.size();
+  n = lateUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdaters_[i];
     if (c->started_ && c->enabled_ && !c->isDestroying() && c->owner_->activeInHierarchy()) c->lateUpdate();
   }
   // 8. end-of-frame tasks, deferred destruction

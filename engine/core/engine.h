@@ -188,6 +188,9 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> templates_;
   std::vector<Component*> components_;  // live components in creation order
   std::vector<Component*> deferred_;    // creation hooks waiting for the end of a scene build
+  // The live components whose class has an update, and those with a late update, in creation order.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   int deferDepth_ = 0;
   // onActiveChanged's lists, one pair per nesting level, kept for reuse.
   struct ActiveScratch {

@@ -74,9 +74,10 @@ class Ref {
 };
 
 // Defines the deep copy of a component class; every concrete component needs it (or derives from a base that
-// provides it for its own type).
-#define ENG_CLONEABLE(T) \
-  std::shared_ptr<::eng::Component> clone() const override { return std::make_shared<T>(*this); }
+// provides it for its own type). It also tells the engine which frame ticks the class overrides.
+#define ENG_CLONEABLE(T)                                                                          \
+  std::shared_ptr<::eng::Component> clone() const override { return std::make_shared<T>(*this); } \
+  unsigned tickHooks() const override { return ::eng::tickHooksOf<T>(*this, &T::update, &T::lateUpdate); }
 
 class Component : public Object {
  public:
@@ -130,6 +131,11 @@ class Component : public Object {
 
   bool created() const { return created_; }
   bool started() const { return started_; }
+
+  // Which of update (kTickUpdate) and lateUpdate (kTickLate) this class overrides: the engine walks only the
+  // components that have a tick to run. Claims both unless the class says otherwise (see tickHooksOf).
+  static constexpr unsigned kTickUpdate = 1, kTickLate = 2;
+  virtual unsigned tickHooks() const { return kTickUpdate | kTickLate; }
 
  private:
   friend class Engine;
@@ -299,6 +305,15 @@ class GameObject : public Object {
   mutable unsigned long long cachedVersion_ = 0;
   mutable Mat4 cachedWorld_;
 };
+
+// For tickHooks(): &T::update names Component::update exactly when no class from T up overrides it. A subclass
+// of T that did not declare its own hooks (its dynamic type is not T) claims both, to be safe.
+template <class T, class U, class V>
+unsigned tickHooksOf(const Component& self, void (U::*)(), void (V::*)()) {
+  if (typeid(self) != typeid(T)) return Component::kTickUpdate | Component::kTickLate;
+  return (std::is_same_v<U, Component> ? 0u : Component::kTickUpdate) |
+         (std::is_same_v<V, Component> ? 0u : Component::kTickLate);
+}
 
 template <class T>
 T* Component::getComponent() const {

@@ -126,6 +126,7 @@ template <class T>
 class ObjectBase : public ObjectBaseCore {
  public:
   std::shared_ptr<eng::Component> clone() const override { return std::make_shared<T>(static_cast<const T&>(*this)); }
+  unsigned tickHooks() const override { return eng::tickHooksOf<T>(*this, &T::update, &T::lateUpdate); }
 };
 
 template <class T>

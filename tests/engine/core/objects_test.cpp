@@ -264,6 +264,52 @@ TEST(Objects, ComponentMadeDueMidFrameStillGetsItsFirstFrameHook) {
   }
 }
 
+// The engine walks only components whose class has a tick; what counts is the class of the object, so an
+// inherited tick runs, and a subclass that never declared its hooks is ticked too.
+TEST(Objects, TicksReachEveryClassThatHasOneInheritedOrNot) {
+  struct Counts {
+    int update = 0, late = 0;
+  };
+  struct Ticking : Component {
+    ENG_CLONEABLE(Ticking)
+    Counts* n = nullptr;
+    void update() override { ++n->update; }
+  };
+  struct Inherits : Ticking {
+    ENG_CLONEABLE(Inherits)
+  };
+  struct LateOnly : Component {
+    ENG_CLONEABLE(LateOnly)
+    Counts* n = nullptr;
+    void lateUpdate() override { ++n->late; }
+  };
+  struct Quiet : Component {
+    ENG_CLONEABLE(Quiet)
+    Counts* n = nullptr;
+  };
+  struct Undeclared : Quiet {  // no ENG_CLONEABLE of its own
+    void update() override { ++n->update; }
+    void lateUpdate() override { ++n->late; }
+  };
+  Engine e;
+  Counts ticking, inherits, late, undeclared;
+  GameObject* o = e.createObject("o");
+  o->addComponent<Ticking>()->n = &ticking;
+  o->addComponent<Inherits>()->n = &inherits;
+  o->addComponent<LateOnly>()->n = &late;
+  o->addComponent<Undeclared>()->n = &undeclared;
+  GameObject* copy = e.instantiate(*o);
+  e.frame();
+  e.frame();
+  EXPECT_EQ(ticking.update, 4);  // two frames, the original and its copy
+  EXPECT_EQ(inherits.update, 4);
+  EXPECT_EQ(late.late, 4);
+  EXPECT_EQ(late.update, 0);
+  EXPECT_EQ(undeclared.update, 2);  // its copy is a plain Quiet (it has no clone of its own)
+  EXPECT_EQ(undeclared.late, 2);
+  EXPECT_EQ(copy->getComponents<Component>().size(), 4u);
+}
+
 TEST(Objects, DisabledComponentGetsNoTicksButStillItsCreationHook) {
   Engine e;
   std::vector<std::string> log;
