@@ -63,11 +63,89 @@ bool BoxCollider::raycast(Vec3 origin, Vec3 dir, float maxDistance, float& dista
   return true;
 }
 
+// ---- the list of pick colliders ----
+
+void Collider3D::onCreate() {
+  if (auto* m = engine().service<PickModule>()) m->list(*this, engine());
+}
+
+void Collider3D::onDestroy() {
+  if (listedIn_) listedIn_->unlist(*this);
+}
+
+void PickModule::adopt(const Engine& e) {
+  adopted_ = true;
+  for (auto& o : e.objects())
+    for (auto& c : o->components())
+      if (auto* col = dynamic_cast<Collider3D*>(c.get()); col && col->created() && !col->listedIn_) {
+        col->listedIn_ = this;
+        colliders_.push_back(col);
+      }
+}
+
+const std::vector<Collider3D*>& PickModule::colliders(const Engine& e) {
+  if (!adopted_) adopt(e);
+  return colliders_;
+}
+
+void PickModule::list(Collider3D& c, const Engine& e) {
+  if (!adopted_) adopt(e);  // lists c too
+  if (c.listedIn_) return;
+  c.listedIn_ = this;
+  colliders_.push_back(&c);
+}
+
+void PickModule::unlist(Collider3D& c) {
+  if (c.listedIn_ != this) return;
+  c.listedIn_ = nullptr;
+  std::erase(colliders_, &c);
+}
+
+namespace {
+
+// Whether a comes before b in the order the scene holds them: objects by creation, then components on one object.
+bool earlier(const Engine& e, const Collider3D& a, const Collider3D& b) {
+  const GameObject* oa = &a.gameObject();
+  const GameObject* ob = &b.gameObject();
+  if (oa == ob) {
+    for (auto& c : oa->components()) {
+      if (c.get() == &a) return true;
+      if (c.get() == &b) return false;
+    }
+    return false;
+  }
+  for (auto& o : e.objects()) {
+    if (o.get() == oa) return true;
+    if (o.get() == ob) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 RaycastHit Picking::raycast(const Engine& e, Vec3 origin, Vec3 dir, float maxDistance, unsigned layerMask) {
   RaycastHit best;
   const float len = dir.length();
   if (!(len > 0)) return best;
   dir = dir / len;
+  if (PickModule* m = e.service<PickModule>()) {
+    for (Collider3D* col : m->colliders(e)) {
+      if (!col->isActiveAndEnabled()) continue;
+      GameObject& o = col->gameObject();
+      if (o.isDestroying()) continue;
+      if (o.layer() >= 0 && o.layer() < 32 && !(layerMask & (1u << o.layer()))) continue;
+      float t = 0;
+      if (!col->raycast(origin, dir, maxDistance, t)) continue;
+      // Equal distances go to the earlier object, as a walk over the scene would find them.
+      if (best && (t > best.distance || (t == best.distance && !earlier(e, *col, *best.collider)))) continue;
+      best.collider = col;
+      best.gameObject = &o;
+      best.distance = t;
+      best.point = origin + dir * t;
+    }
+    return best;
+  }
+  // No module (tools and tests that cast by hand): walk the scene.
   for (auto& o : e.objects()) {
     if (o->isDestroying() || !o->activeInHierarchy()) continue;
     if (o->layer() >= 0 && o->layer() < 32 && !(layerMask & (1u << o->layer()))) continue;

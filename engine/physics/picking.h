@@ -6,22 +6,34 @@
 // physics callbacks), as long as the object exists and is active. Drag and up go to the object that got the
 // down, wherever the pointer is.
 #include <limits>
+#include <vector>
 
 #include "engine/core/engine.h"
 
 namespace eng {
+
+class PickModule;
 
 struct PointerEvent {
   Vec2 screen{};  // pixels, origin top-left
   Vec3 world{};   // the screen point on the main camera's plane
 };
 
-// A shape in the object's world space (its world matrix: position, rotation, scale).
+// A shape in the object's world space (its world matrix: position, rotation, scale). Once created it is listed
+// with the engine's PickModule (if there is one), so a ray cast visits the colliders, not every component.
 class Collider3D : public Component {
  public:
+  Collider3D() = default;
+  Collider3D(const Collider3D& o) : Component(o) {}  // a copy is listed on its own creation
   // Distance along the normalised direction to the first surface hit, if within maxDistance. A ray that starts
   // inside the shape does not hit it.
   virtual bool raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance) const = 0;
+  void onCreate() override;
+  void onDestroy() override;
+
+ private:
+  friend class PickModule;
+  PickModule* listedIn_ = nullptr;
 };
 
 class SphereCollider : public Collider3D {
@@ -67,7 +79,15 @@ class PickModule : public Module {
   // The object that got the current press, while the pointer is held.
   GameObject* pressed() const { return target_.get(); }
 
+  // The created pick colliders, in no particular order (ties are settled by creation order at the cast).
+  const std::vector<Collider3D*>& colliders(const Engine& e);
+  void list(Collider3D& c, const Engine& e);
+  void unlist(Collider3D& c);
+
  private:
+  void adopt(const Engine& e);
+  std::vector<Collider3D*> colliders_;
+  bool adopted_ = false;  // colliders created before the module was added are listed on first use
   Ref<GameObject> target_;
   Vec3 lastWorld_{};
 };

@@ -130,28 +130,42 @@ const std::vector<RaycastCase> kRaycasts = {
        box(e, "second", {0, 0, 0}, {2, 2, 2});
      },
      {0, 0, -10}, kInf, ~0u, "first", 9},
+    {"equal distances go to the earlier object even when its collider came later",
+     [](Engine& e) {
+       GameObject* first = e.createObject("first");
+       box(e, "second", {0, 0, 0}, {2, 2, 2});
+       first->addComponent<SphereCollider>()->radius = 1;
+     },
+     {0, 0, -10}, kInf, ~0u, "first", 9},
 };
 // clang-format on
 
 class RaycastTest : public ::testing::TestWithParam<RaycastCase> {};
 
+// Each case three ways: no PickModule (the scene is walked), the module there before the colliders (they list
+// themselves as they are created), and the module added afterwards (it lists what exists on first use).
 TEST_P(RaycastTest, FindsTheNearestLiveCollider) {
   const RaycastCase& c = GetParam();
-  Engine e;
-  c.build(e);
-  e.frame();
-  // A direction that is not unit length gives the same world distances.
-  const RaycastHit hit = Picking::raycast(e, c.origin, {0, 0, 3}, c.maxDistance, c.mask);
-  if (!c.expect) {
-    EXPECT_FALSE(hit) << "hit " << hit.gameObject->name();
-    return;
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE("way " + std::to_string(way));
+    Engine e;
+    if (way == 1) e.addModule(std::make_unique<PickModule>());
+    c.build(e);
+    e.frame();
+    if (way == 2) e.addModule(std::make_unique<PickModule>());
+    // A direction that is not unit length gives the same world distances.
+    const RaycastHit hit = Picking::raycast(e, c.origin, {0, 0, 3}, c.maxDistance, c.mask);
+    if (!c.expect) {
+      EXPECT_FALSE(hit) << "hit " << hit.gameObject->name();
+      continue;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject->name(), c.expect);
+    EXPECT_EQ(&hit.collider->gameObject(), hit.gameObject);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(hit.point.z, c.origin.z + c.distance, 1e-4f);
+    EXPECT_FLOAT_EQ(hit.point.x, c.origin.x);
   }
-  ASSERT_TRUE(hit);
-  EXPECT_EQ(hit.gameObject->name(), c.expect);
-  EXPECT_EQ(&hit.collider->gameObject(), hit.gameObject);
-  EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-  EXPECT_NEAR(hit.point.z, c.origin.z + c.distance, 1e-4f);
-  EXPECT_FLOAT_EQ(hit.point.x, c.origin.x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RaycastTest, ::testing::ValuesIn(kRaycasts),
@@ -170,6 +184,26 @@ TEST(Raycast, AZeroDirectionOrADestroyedObjectHitsNothing) {
   ASSERT_TRUE(Picking::raycast(e, {0, 0, -10}, {0, 0, 1}));
   e.destroy(s);
   EXPECT_FALSE(Picking::raycast(e, {0, 0, -10}, {0, 0, 1})) << "skipped at once, before the end of the frame";
+}
+
+TEST(Raycast, ARemovedColliderIsNotHitAndACopyIsListedOnItsOwn) {
+  Engine e;
+  e.addModule(std::make_unique<PickModule>());
+  GameObject* s = sphere(e, "s", {0, 0, 0}, 1);
+  GameObject* copy = e.instantiate(*s);
+  copy->setPosition({5, 0, 0});
+  e.frame();
+  ASSERT_TRUE(Picking::raycast(e, {5, 0, -10}, {0, 0, 1}));
+  EXPECT_EQ(Picking::raycast(e, {5, 0, -10}, {0, 0, 1}).gameObject, copy);
+  e.destroy(s->getComponent<SphereCollider>());
+  e.frame();
+  EXPECT_FALSE(Picking::raycast(e, {0, 0, -10}, {0, 0, 1})) << "the component went, the object stays";
+  e.destroy(copy);
+  e.frame();
+  EXPECT_FALSE(Picking::raycast(e, {5, 0, -10}, {0, 0, 1}));
+  // A collider added afterwards is found where the removed ones were.
+  s->addComponent<SphereCollider>()->radius = 1;
+  EXPECT_EQ(Picking::raycast(e, {0, 0, -10}, {0, 0, 1}).gameObject, s);
 }
 
 // ---- pointer delivery ----
