@@ -2,10 +2,27 @@
 
 namespace eng {
 
+namespace {
+
+// Most objects are not turned about some axis: sin(+-0) = +-0 and cos(+-0) = 1 exactly, without the calls.
+void sinCosDeg(float deg, float& s, float& c) {
+  const float a = deg * kDegToRad;
+  if (a == 0) {
+    s = a;
+    c = 1;
+    return;
+  }
+  s = std::sin(a);
+  c = std::cos(a);
+}
+
+}  // namespace
+
 Mat4 Mat4::trs(Vec3 t, Vec3 e, Vec3 s) {
-  const float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
-  const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
-  const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
+  float cx, sx, cy, sy, cz, sz;
+  sinCosDeg(e.x, sx, cx);
+  sinCosDeg(e.y, sy, cy);
+  sinCosDeg(e.z, sz, cz);
   // R = Ry * Rx * Rz
   float r[3][3];
   r[0][0] = cy * cz + sy * sx * sz;

@@ -71,19 +71,38 @@ void PhysicsWorld::Impl::flushDead() {
   deadBodies.clear();
 }
 
+namespace {
+
+// A fixture's broad-phase proxies (Box2D keeps them protected; a pointer to the member reaches them).
+struct FixtureProxies : b2Fixture {
+  static constexpr b2FixtureProxy* b2Fixture::*list = &FixtureProxies::m_proxies;
+  static constexpr int32 b2Fixture::*count = &FixtureProxies::m_proxyCount;
+};
+
+}  // namespace
+
 // A body teleported by code: wake what it touched and what it now overlaps, or they would sleep through it.
+// "Overlaps" is what a broad-phase query of each of its fixtures' boxes reports: a body with a fixture whose fat
+// box touches one of them. Only bodies that can wake count, and they are the few rigid bodies, so they are tested
+// directly instead of querying the tree once per moved collider (the scrolling field moves dozens each step).
 void PhysicsWorld::Impl::wakeAround(b2Body* b) {
   for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
-  struct Waker : b2QueryCallback {
-    b2Body* self;
-    bool ReportFixture(b2Fixture* f) override {
-      if (f->GetBody() != self && f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
-      return true;
-    }
-  } waker;
-  waker.self = b;
   if (!b->IsEnabled()) return;  // no proxies
-  for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) world.QueryAABB(&waker, f->GetAABB(0));
+  const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
+  for (Rigidbody2D* rb : bodies) {
+    b2Body* other = rb->state_.body;
+    if (!other || other == b || other->GetType() == b2_staticBody) continue;
+    bool touches = false;
+    for (b2Fixture* of = other->GetFixtureList(); of && !touches; of = of->GetNext()) {
+      const b2FixtureProxy* proxies = of->*FixtureProxies::list;
+      for (int32 i = 0; i < of->*FixtureProxies::count && !touches; ++i) {
+        const b2AABB& fat = bp.GetFatAABB(proxies[i].proxyId);
+        for (b2Fixture* f = b->GetFixtureList(); f && !touches; f = f->GetNext())
+          touches = b2TestOverlap(fat, f->GetAABB(0));
+      }
+    }
+    if (touches) other->SetAwake(true);
+  }
 }
 
 void PhysicsWorld::Impl::teleport(b2Body* b, const GameObject& o) {
