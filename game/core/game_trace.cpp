@@ -22,7 +22,13 @@ bool GameTrace::install(const std::string& tracePath, std::string& error) {
     if (file_) {
       std::fprintf(file_, "{\"frame\": %lld, \"event\": \"%s\", \"at\": \"%s:%u\"}\n", engine_.sceneFrame(),
                    gameEventName(ev), EventManager::SourcePath(where.file_name()), unsigned(where.line()));
-      std::fflush(file_);
+      // Buffered, with no write per line: out when the buffer fills, at exit, and with the first line a second
+      // or more after the last write, so a crash loses at most about a second of lines.
+      const long long now = engine_.time().frameCount;
+      if (now - lastFlushFrame_ >= kFlushFrames) {
+        std::fflush(file_);
+        lastFlushFrame_ = now;
+      }
     }
   });
   return true;

@@ -25,7 +25,9 @@ class GameTrace {
 
  private:
   eng::Engine& engine_;
+  static constexpr long long kFlushFrames = 60;
   std::FILE* file_ = nullptr;
+  long long lastFlushFrame_ = 0;
   std::array<long long, kGameEventCount> counts_{};
 };
 
