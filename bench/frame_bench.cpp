@@ -5,9 +5,9 @@
 //  - with RS_ALLOC_SITES=N in the environment, the N busiest call stacks of those allocations (game alone), e.g.
 //      RS_ALLOC_SITES=10 build/test/bench/bench_frame --benchmark_filter=ReplayedRun/0
 //    (a RelWithDebInfo build names file and line; Release names the functions it can);
-//  - BM_CallgrindSteadyFrames: frames 1,000-3,000 bracketed for callgrind (instructions per frame), e.g.
+//  - BM_CallgrindSteadyFrames/0: frames 1,000-3,000 bracketed for callgrind (instructions per frame), e.g.
 //      valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/tmp/cg.out
-//        build/rel/bench/bench_frame --benchmark_filter=Callgrind
+//        build/rel/bench/bench_frame --benchmark_filter=Callgrind/0
 //    then divide the total instructions (callgrind_annotate /tmp/cg.out | head) by 2,000.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -143,20 +143,28 @@ void BM_ReplayedRun(benchmark::State& state) {
 // Argument: 0 = the game alone (what a headless run costs), 1 = with the offscreen picture drawn every frame.
 BENCHMARK(BM_ReplayedRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Argument: 0 = the game alone over frames 1,000-3,000; 1 = drawn offscreen, frames 1,000-1,199 only (a drawn
+// frame costs a hundred times more under callgrind).
 void BM_CallgrindSteadyFrames(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  const int to = draw ? kSteadyFrom + 199 : kSteadyTo;
   Replay replay;
   replay.samples = recordedRun();
   for (auto _ : state) {
     Game g(&replay, false);
-    for (int f = 1; f < kSteadyFrom; ++f) g.e.frame();
+    for (int f = 1; f < kSteadyFrom; ++f) {
+      // Drawing starts a little early so the steady layers' baked copies are made before collection starts.
+      g.renderer->setAutoRender(draw && f >= kSteadyFrom - 10);
+      g.e.frame();
+    }
     // Collection is off from the start (--collect-atstart=no) and on for these frames only.
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    for (int f = kSteadyFrom; f <= kSteadyTo; ++f) g.e.frame();
+    for (int f = kSteadyFrom; f <= to; ++f) g.e.frame();
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("steady frames");
   }
 }
-BENCHMARK(BM_CallgrindSteadyFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CallgrindSteadyFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -36,6 +36,7 @@ class OffscreenBackend final : public RenderBackend {
   void beginFrame() override {}
   void endFrame() override { SDL_RenderFlush(renderer_); }
   bool readFrame(RgbaImage& out) override { return readRenderer(renderer_, width(), height(), out); }
+  SDL_Surface* pictureSurface() const override { return surface_; }
 
  private:
   SDL_Surface* surface_;

@@ -11,6 +11,7 @@
 #include "engine/render/image.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace eng {
@@ -28,6 +29,8 @@ class RenderBackend {
   // The most recently drawn frame at logical size. False if it cannot be read.
   virtual bool readFrame(RgbaImage& out) = 0;
   virtual SDL_Window* window() const { return nullptr; }
+  // The picture's own pixels when the renderer draws into memory (ARGB8888), for drawing on the CPU; else null.
+  virtual SDL_Surface* pictureSurface() const { return nullptr; }
 };
 
 struct WindowOptions {

@@ -150,6 +150,8 @@ bool blitTiles(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], Vec2
   SDL_GetTextureAlphaMod(use.sdl, &a0);
   SDL_SetTextureColorMod(use.sdl, sc.r, sc.g, sc.b);
   SDL_SetTextureAlphaMod(use.sdl, sc.a);
+  // Unmodulated 1:1 tiles can be blended on the CPU (SDL's blend, without its per-pixel cost on clear texels).
+  const bool plain = sc.r == 255 && sc.g == 255 && sc.b == 255 && sc.a == 255;
   SDL_Rect prevClip{};
   const bool hadClip = SDL_RenderIsClipEnabled(ctx.sdl);
   if (hadClip) SDL_RenderGetClipRect(ctx.sdl, &prevClip);
@@ -195,6 +197,7 @@ bool blitTiles(const DrawContext& ctx, const Texture& tex, const Vec2 c[4], Vec2
       const SDL_Rect src{ax.src0, ay.src0, ax.src1 - ax.src0, ay.src1 - ay.src0};
       const SDL_Rect dst{ax.dst0, ay.dst0, ax.dst1 - ax.dst0, ay.dst1 - ay.dst0};
       SDL_RenderSetClipRect(ctx.sdl, &clip);
+      if (plain && dst.w == src.w && dst.h == src.h && blitSoft(ctx, use, src, dst.x, dst.y, true)) continue;
       SDL_RenderCopy(ctx.sdl, use.sdl, &src, &dst);
     }
   }

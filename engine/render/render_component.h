@@ -9,6 +9,7 @@
 #include "engine/render/texture_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -24,6 +25,7 @@ struct DrawContext {
   Vec2 cameraPos;
   float ppu = 1;  // screen pixels per world unit
   int width = 0, height = 0;
+  SDL_Surface* picture = nullptr;  // the picture's pixels, when the software renderer draws into memory
 
   Vec2 toScreen(Vec3 w) const {
     return {width * 0.5f + (w.x - cameraPos.x) * ppu, height * 0.5f - (w.y - cameraPos.y) * ppu};

@@ -73,6 +73,7 @@ void Renderer::render(Engine& e) {
   stats_.cameras = int(cams.size());
 
   backend_->endFrame();
+  textures_.endFrame();
   stats_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -84,8 +85,9 @@ void Renderer::drawCamera(Engine& e, Camera& cam) {
     SDL_RenderClear(r);
   }
   const float ortho = cam.orthographicSize > 1e-6f ? cam.orthographicSize : 1e-6f;
-  DrawContext ctx{e,       r,       textures_, cam, cam.gameObject().position().xy(), float(height()) / (2.f * ortho),
-                  width(), height()};
+  const float ppu = float(height()) / (2.f * ortho);
+  DrawContext ctx{
+      e, r, textures_, cam, cam.gameObject().position().xy(), ppu, width(), height(), backend_->pictureSurface()};
   for (const Item& it : items_) {
     if (it.layer < 0 || it.layer >= 32 || !((cam.cullingMask >> unsigned(it.layer)) & 1u)) continue;
     it.r->draw(ctx);

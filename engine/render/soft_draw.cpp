@@ -23,9 +23,76 @@ inline std::uint32_t mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
 
 inline std::uint32_t scale255(std::uint32_t v, std::uint32_t m) { return (v * m * 257u + 32896u) >> 16; }
 
-// The visible pixels a drawing may touch, drawn into memory and then blended onto the picture 1:1 through a
-// streaming texture (SDL's fastest path). Bands of rows remember the columns actually written, so a large
-// ring or ribbon sends only the pixels it covers.
+// The picture's pixels, for drawing on the CPU in place of SDL's blits.
+struct Picture {
+  std::uint32_t* px = nullptr;
+  int stride = 0;
+  SDL_Rect box{};  // the renderer's clip within the picture; may be empty
+};
+
+// False when the picture is not in memory, or the renderer maps drawing onto it in a way this does not follow.
+bool picture(const DrawContext& ctx, Picture& p) {
+  SDL_Surface* s = ctx.picture;
+  if (!s || !ctx.sdl || !ctx.textures.software() || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s))
+    return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(ctx.sdl, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(ctx.sdl, &view);
+  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0 || view.w != s->w || view.h != s->h) return false;
+  p.box = {0, 0, s->w, s->h};
+  if (SDL_RenderIsClipEnabled(ctx.sdl)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(ctx.sdl, &clip);
+    if (!SDL_IntersectRect(&p.box, &clip, &p.box)) p.box = {0, 0, 0, 0};
+  }
+  SDL_RenderFlush(ctx.sdl);  // whatever SDL still has queued lands first
+  p.px = static_cast<std::uint32_t*>(s->pixels);
+  p.stride = s->pitch / 4;
+  return true;
+}
+
+// RGBA32 texels over ARGB8888 pixels, with the arithmetic of SDL's per-pixel alpha blitter for swapped red and
+// blue (it shifts by 8 where 255 would be exact; matching it keeps the picture bit for bit). Written without
+// branches so the compiler blends several pixels at once.
+void overSwapped(std::uint32_t* __restrict d, const std::uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t s = src[i];
+    const std::uint32_t alpha = s >> 24;
+    std::uint32_t s1 = s & 0xFF00FFu;
+    s1 = (s1 >> 16) | (s1 << 16);
+    s &= 0xFF00u;
+    const std::uint32_t was = d[i];
+    std::uint32_t dalpha = was >> 24, d1 = was & 0xFF00FFu, dg = was & 0xFF00u;
+    d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xFF00FFu;
+    dg = (dg + ((s - dg) * alpha >> 8)) & 0xFF00u;
+    dalpha = alpha + (dalpha * (alpha ^ 0xFFu) >> 8);
+    const std::uint32_t mixed = d1 | dg | (dalpha << 24), opaque = 0xFF000000u | s | s1;
+    d[i] = alpha == 0 ? was : alpha == 255 ? opaque : mixed;
+  }
+}
+
+// RGBA32 texels copied as ARGB8888 pixels.
+void copySwapped(std::uint32_t* __restrict d, const std::uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t s = src[i];
+    d[i] = (s & 0xFF00FF00u) | ((s & 0xFFu) << 16) | ((s >> 16) & 0xFFu);
+  }
+}
+
+// ARGB8888 pixels over others, with the arithmetic of SDL's ARGB-to-ARGB blitter: each channel's two products
+// shifted by 8 separately, the source alpha weighted by 255.
+void overArgb(std::uint32_t* __restrict d, const std::uint32_t* __restrict src, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t s = src[i], was = d[i], a = s >> 24, na = a ^ 0xFFu;
+    auto lane = [&](int shift, std::uint32_t m) {
+      return std::min(255u, ((((s >> shift) & 0xFFu) * m) >> 8) + ((((was >> shift) & 0xFFu) * na) >> 8));
+    };
+    const std::uint32_t mixed = (lane(24, 255) << 24) | (lane(16, a) << 16) | (lane(8, a) << 8) | lane(0, a);
+    d[i] = a == 0 ? was : a == 255 ? s : mixed;
+  }
+}
+
 class Patch {
  public:
   static constexpr int kBand = 16;
@@ -73,6 +140,23 @@ class Patch {
     }
   }
   bool finish(const DrawContext& ctx) {
+    Picture pic;
+    if (picture(ctx, pic)) {
+      // Blended straight into the picture, as SDL would blit the patch.
+      for (size_t i = 0; i < bands().size(); ++i) {
+        const int r0 = int(i) * kBand, rows = std::min(kBand, bh - r0);
+        runs(bands()[i], [&](int lo, int hi) {
+          const int x0 = std::max(bx0 + lo, pic.box.x), x1 = std::min(bx0 + hi, pic.box.x + pic.box.w);
+          const int y0 = std::max(by0 + r0, pic.box.y), y1 = std::min(by0 + r0 + rows, pic.box.y + pic.box.h);
+          for (int y = y0; y < y1; ++y) {
+            if (x1 <= x0) break;
+            overArgb(pic.px + size_t(y) * size_t(pic.stride) + x0,
+                     pixels().data() + size_t(y - by0) * size_t(bw) + (x0 - bx0), x1 - x0);
+          }
+        });
+      }
+      return true;
+    }
     const Texture patch = ctx.textures.scratch(ctx.width, ctx.height);
     if (!patch) return false;
     // All uploads first, then the copies: the patch is uploaded while no queued draw still reads it.
@@ -138,9 +222,9 @@ class Patch {
   }
 };
 
-const SDL_Surface* cpuPixels(const DrawContext& ctx, const Texture& tex) {
-  const SDL_Surface* src = ctx.textures.pixels(tex);
-  if (!src || src->w <= 0 || src->h <= 0 || src->w > 16384 || src->h > 16384) return nullptr;
+TextureCache::Texels cpuPixels(const DrawContext& ctx, const Texture& tex) {
+  const TextureCache::Texels src = ctx.textures.pixels(tex);
+  if (!src || src.width <= 0 || src.height <= 0 || src.width > 16384 || src.height > 16384) return {};
   return src;
 }
 
@@ -148,9 +232,9 @@ const SDL_Surface* cpuPixels(const DrawContext& ctx, const Texture& tex) {
 
 bool drawTransformedSoft(const DrawContext& ctx, const Texture& tex, Vec2 origin, Vec2 ex, Vec2 ey, Rgba8 mod) {
   if (!ctx.textures.software() || !tex) return false;
-  const SDL_Surface* src = cpuPixels(ctx, tex);
+  const TextureCache::Texels src = cpuPixels(ctx, tex);
   if (!src) return false;
-  const float W = float(src->w), H = float(src->h);
+  const float W = float(src.width), H = float(src.height);
   const float det = ex.x * ey.y - ex.y * ey.x;
   if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
 
@@ -173,8 +257,8 @@ bool drawTransformedSoft(const DrawContext& ctx, const Texture& tex, Vec2 origin
   constexpr float kOne = 65536.f;
   const std::int32_t dux = std::int32_t(std::lround(ia * kOne)), dvx = std::int32_t(std::lround(ic * kOne));
 
-  const auto* texels = static_cast<const std::uint32_t*>(src->pixels);
-  const int stride = src->pitch / 4, tw = src->w, th = src->h;
+  const std::uint32_t* texels = src.px;
+  const int stride = src.stride, tw = src.width, th = src.height;
   // Taps beyond the texture repeat its edge, and the shape ends sharply at its border, as SDL's linear
   // scaling does.
   auto texel = [&](int x, int y) { return texels[std::clamp(y, 0, th - 1) * stride + std::clamp(x, 0, tw - 1)]; };
@@ -249,7 +333,7 @@ bool drawTransformedSoft(const DrawContext& ctx, const Texture& tex, Vec2 origin
 bool drawTrianglesSoft(const DrawContext& ctx, const Texture& tex, const std::vector<SDL_Vertex>& verts,
                        const std::vector<int>& idx) {
   if (!ctx.textures.software()) return false;
-  const SDL_Surface* src = nullptr;
+  TextureCache::Texels src;
   if (tex) {
     src = cpuPixels(ctx, tex);
     if (!src) return false;
@@ -265,8 +349,8 @@ bool drawTrianglesSoft(const DrawContext& ctx, const Texture& tex, const std::ve
   Patch patch;
   if (!patch.begin(ctx, x0, y0, x1, y1)) return true;
 
-  const auto* texels = src ? static_cast<const std::uint32_t*>(src->pixels) : nullptr;
-  const int stride = src ? src->pitch / 4 : 0, tw = src ? src->w : 1, th = src ? src->h : 1;
+  const std::uint32_t* texels = src.px;
+  const int stride = src ? src.stride : 0, tw = src ? src.width : 1, th = src ? src.height : 1;
   auto texel = [&](int x, int y) { return texels[std::clamp(y, 0, th - 1) * stride + std::clamp(x, 0, tw - 1)]; };
 
   for (size_t t = 0; t + 2 < idx.size(); t += 3) {
@@ -383,6 +467,42 @@ bool drawTrianglesSoft(const DrawContext& ctx, const Texture& tex, const std::ve
   }
   patch.unpremultiply();
   return patch.finish(ctx);
+}
+
+}  // namespace eng
+
+namespace eng {
+
+bool blitSoft(const DrawContext& ctx, const Texture& tex, const SDL_Rect& src, int x, int y, bool blend) {
+  const TextureCache::Texels t = cpuPixels(ctx, tex);
+  if (!t) return false;
+  Picture pic;
+  if (!picture(ctx, pic)) return false;
+  // The source within the texture, then the destination within the clip; each cut moves the other.
+  int sx0 = std::max(src.x, 0), sy0 = std::max(src.y, 0);
+  int sx1 = std::min(src.x + src.w, t.width), sy1 = std::min(src.y + src.h, t.height);
+  const int dx = x - src.x, dy = y - src.y;  // picture position minus texel position
+  sx0 = std::max(sx0, pic.box.x - dx);
+  sy0 = std::max(sy0, pic.box.y - dy);
+  sx1 = std::min(sx1, pic.box.x + pic.box.w - dx);
+  sy1 = std::min(sy1, pic.box.y + pic.box.h - dy);
+  if (sx1 <= sx0 || sy1 <= sy0) return true;
+  const TextureCache::Runs* runs = blend ? ctx.textures.runs(tex) : nullptr;
+  for (int sy = sy0; sy < sy1; ++sy) {
+    const std::uint32_t* from = t.px + size_t(sy) * size_t(t.stride);
+    std::uint32_t* to = pic.px + size_t(sy + dy) * size_t(pic.stride);  // to[sx + dx] is texel sx's pixel
+    if (!blend) {
+      copySwapped(to + (sx0 + dx), from + sx0, sx1 - sx0);
+    } else if (runs) {
+      for (std::uint32_t k = runs->row[size_t(sy)]; k < runs->row[size_t(sy) + 1]; k += 2) {
+        const int lo = std::max(sx0, int(runs->x[k])), hi = std::min(sx1, int(runs->x[k + 1]));
+        if (hi > lo) overSwapped(to + (lo + dx), from + lo, hi - lo);
+      }
+    } else {
+      overSwapped(to + (sx0 + dx), from + sx0, sx1 - sx0);
+    }
+  }
+  return true;
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
 
+struct SDL_Rect;
 struct SDL_Vertex;
 
 namespace eng {
@@ -27,5 +28,12 @@ bool drawTransformedSoft(const DrawContext& ctx, const Texture& tex, Vec2 origin
 // path: a ribbon of long thin triangles (a sweep trail) costs milliseconds. Same fallback rule as above.
 bool drawTrianglesSoft(const DrawContext& ctx, const Texture& tex, const std::vector<SDL_Vertex>& verts,
                        const std::vector<int>& idx);
+
+// The texels `src` of a texture copied 1:1 onto the picture with their top-left corner at pixel (x, y), inside
+// the renderer's clip: blended by their alpha, or copied as they are when `blend` is false. The result is
+// SDL's own blit to the bit, but written straight into the picture's memory and skipping the texture's clear
+// runs (a star layer is mostly clear). False when the picture is not in memory or the texture has no CPU
+// pixels: the caller then copies through SDL. Texture colour and alpha modulation are not applied.
+bool blitSoft(const DrawContext& ctx, const Texture& tex, const SDL_Rect& src, int x, int y, bool blend);
 
 }  // namespace eng

@@ -38,6 +38,7 @@ void SpriteRenderer::draw(DrawContext& ctx) {
   const float w = wWorld * ctx.ppu, h = hWorld * ctx.ppu;
   auto b = [](float v) { return Uint8(std::lround(clamp01(v) * 255.f)); };
   const Rgba8 mod{b(color.r), b(color.g), b(color.b), b(color.a)};
+  if (mod.a == 0) return;  // blends to nothing
   const bool upright = std::fabs(angle) < 1e-3 && flip == SDL_FLIP_NONE;
   if (ctx.textures.software()) {
     // The texture's top-left corner and its row and column directions on screen.
@@ -61,6 +62,8 @@ void SpriteRenderer::draw(DrawContext& ctx) {
                                      look.width == tex.width && look.height == tex.height)) {
           const SDL_Rect dst{int(std::lround(c.x - float(look.width) * 0.5f)),
                              int(std::lround(c.y - float(look.height) * 0.5f)), look.width, look.height};
+          const bool opaqueCopy = baked.sdl == tex.sdl && tex.opaque;
+          if (blitSoft(ctx, baked, {0, 0, look.width, look.height}, dst.x, dst.y, !opaqueCopy)) return;
           SDL_SetTextureColorMod(baked.sdl, 255, 255, 255);
           SDL_SetTextureAlphaMod(baked.sdl, 255);
           const bool copy = baked.sdl == tex.sdl && tex.opaque;

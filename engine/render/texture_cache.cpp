@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -21,15 +22,64 @@ TextureCache::TextureCache(SDL_Renderer* r) : renderer_(r) {
 
 TextureCache::~TextureCache() { clear(); }
 
+void TextureCache::destroyMade(SDL_Texture* t) {
+  cpu_.erase(t);
+  runs_.erase(t);
+  SDL_DestroyTexture(t);
+}
+
 void TextureCache::forget(SDL_Texture* t) {
-  if (auto it = cpu_.find(t); it != cpu_.end()) {
-    SDL_FreeSurface(it->second);
-    cpu_.erase(it);
-  }
+  cpu_.erase(t);
+  runs_.erase(t);
   if (auto it = variants_.find(t); it != variants_.end()) {
-    for (auto& [look, made] : it->second.made) SDL_DestroyTexture(made);
+    for (const Made& m : it->second.made) destroyMade(m.tex);
     variants_.erase(it);
   }
+}
+
+void TextureCache::endFrame() {
+  ++frame_;
+  // Two seconds unused: a layer that shows again is baked again after a few frames.
+  constexpr long long kUnused = 120, kEvery = 30;
+  if (frame_ % kEvery != 0) return;
+  for (auto& [t, vs] : variants_)
+    std::erase_if(vs.made, [&](const Made& m) {
+      if (frame_ - m.used <= kUnused) return false;
+      destroyMade(m.tex);
+      return true;
+    });
+}
+
+const TextureCache::Runs* TextureCache::runs(const Texture& t) {
+  const Texels px = pixels(t);
+  if (!px || px.width > 65535) return nullptr;
+  auto [it, made] = runs_.try_emplace(t.sdl);
+  Runs& r = it->second;
+  if (!made) return &r;
+  // Clear gaps this short are blended through: a run costs more than a few clear pixels.
+  constexpr int kGap = 4;
+  r.row.reserve(size_t(px.height) + 1);
+  for (int y = 0; y < px.height; ++y) {
+    r.row.push_back(std::uint32_t(r.x.size()));
+    const std::uint32_t* row = px.px + size_t(y) * size_t(px.stride);
+    int x = 0;
+    while (x < px.width) {
+      while (x < px.width && (row[x] >> 24) == 0) ++x;
+      if (x == px.width) break;
+      const int x0 = x;
+      int end = x;  // one past the last visible pixel so far
+      while (x < px.width) {
+        if ((row[x] >> 24) != 0) end = ++x;
+        else if (x - end < kGap) ++x;
+        else break;
+      }
+      r.x.push_back(std::uint16_t(x0));
+      r.x.push_back(std::uint16_t(end));
+      x = end;
+    }
+  }
+  r.row.push_back(std::uint32_t(r.x.size()));
+  return &r;
 }
 
 void TextureCache::clear() {
@@ -49,17 +99,37 @@ void TextureCache::clear() {
   scratch_ = {};
 }
 
-const SDL_Surface* TextureCache::pixels(const Texture& t) const {
+TextureCache::Texels TextureCache::pixels(const Texture& t) const {
   auto it = cpu_.find(t.sdl);
-  return it == cpu_.end() ? nullptr : it->second;
+  return it == cpu_.end() ? Texels{} : it->second;
+}
+
+template <class Fill>
+SDL_Texture* TextureCache::makeSoftware(int w, int h, Fill&& fill) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return nullptr;
+  void* px = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  fill(static_cast<std::uint32_t*>(px), pitch / 4);
+  SDL_UnlockTexture(t);
+  // The software renderer locks a streaming texture of its own format by handing out the surface it draws
+  // from, so this memory stays the texture's pixels for its whole life and can be read on the CPU.
+  cpu_[t] = {static_cast<const std::uint32_t*>(px), w, h, pitch / 4};
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
 }
 
 namespace {
 
 // Bilinear resize with the edges clamped (SDL's linear scaling), mirrored on request, with the modulation
 // applied. RGBA32 in and out.
-void bake(const SDL_Surface* src, SDL_Surface* dst, const TextureCache::Look& look) {
-  const int sw = src->w, sh = src->h, dw = dst->w, dh = dst->h;
+void bake(const TextureCache::Texels& src, std::uint32_t* dstPx, int dstStride, int dw, int dh,
+          const TextureCache::Look& look) {
+  const int sw = src.width, sh = src.height;
   const float kx = float(sw) / float(dw), ky = float(sh) / float(dh);
   std::uint8_t lut[4][256];
   const std::uint8_t mods[4] = {look.mod.r, look.mod.g, look.mod.b, look.mod.a};
@@ -82,9 +152,9 @@ void bake(const SDL_Surface* src, SDL_Surface* dst, const TextureCache::Look& lo
     const float v = std::clamp((float(ys) + 0.5f) * ky - 0.5f, 0.f, float(sh - 1));
     const int y0 = int(v), y1 = std::min(sh - 1, y0 + 1);
     const unsigned fy = unsigned((v - float(y0)) * 256.f);
-    const auto* r0 = static_cast<const std::uint8_t*>(src->pixels) + size_t(y0) * size_t(src->pitch);
-    const auto* r1 = static_cast<const std::uint8_t*>(src->pixels) + size_t(y1) * size_t(src->pitch);
-    auto* out = static_cast<std::uint8_t*>(dst->pixels) + size_t(y) * size_t(dst->pitch);
+    const auto* r0 = reinterpret_cast<const std::uint8_t*>(src.px + size_t(y0) * size_t(src.stride));
+    const auto* r1 = reinterpret_cast<const std::uint8_t*>(src.px + size_t(y1) * size_t(src.stride));
+    auto* out = reinterpret_cast<std::uint8_t*>(dstPx + size_t(y) * size_t(dstStride));
     for (int x = 0; x < dw; ++x) {
       const unsigned fx = fxs[size_t(x)];
       const std::uint8_t *a = r0 + x0s[size_t(x)] * 4, *b = r0 + x1s[size_t(x)] * 4, *c = r1 + x0s[size_t(x)] * 4,
@@ -106,11 +176,14 @@ Texture TextureCache::baked(const Texture& t, const Look& look) {
     return t;
   constexpr int kMaxSide = 4096;
   if (look.width <= 0 || look.height <= 0 || look.width > kMaxSide || look.height > kMaxSide) return t;
-  const SDL_Surface* src = pixels(t);
+  const Texels src = pixels(t);
   if (!src) return t;
   Variants& vs = variants_[t.sdl];
-  for (auto& [l, made] : vs.made)
-    if (l == look) return {made, look.width, look.height};
+  for (Made& m : vs.made)
+    if (m.look == look) {
+      m.used = frame_;
+      return {m.tex, look.width, look.height};
+    }
   // Baking costs a pass over the picture: worth it only for a look that stays.
   constexpr int kSteady = 3;
   constexpr size_t kAsked = 8, kKept = 4;
@@ -122,18 +195,15 @@ Texture TextureCache::baked(const Texture& t, const Look& look) {
   }
   if (++it->second < kSteady) return t;
   vs.asked.erase(it);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, look.width, look.height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return t;
-  bake(src, s, look);
-  SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
+  SDL_Texture* made = makeSoftware(look.width, look.height, [&](std::uint32_t* px, int stride) {
+    bake(src, px, stride, look.width, look.height, look);
+  });
   if (!made) return t;
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   if (vs.made.size() >= kKept) {
-    SDL_DestroyTexture(vs.made.front().second);
+    destroyMade(vs.made.front().tex);
     vs.made.erase(vs.made.begin());
   }
-  vs.made.emplace_back(look, made);
+  vs.made.push_back({look, made, frame_});
   return {made, look.width, look.height};
 }
 
@@ -188,9 +258,12 @@ Texture TextureCache::upload(SDL_Surface* in) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_RGBA32, 0);
   if (!s) return t;
   bleedEdges(s);
-  t.sdl = SDL_CreateTextureFromSurface(renderer_, s);
-  if (t.sdl && software_) {
-    cpu_[t.sdl] = s;
+  if (software_) {
+    t.sdl = makeSoftware(s->w, s->h, [&](std::uint32_t* px, int stride) {
+      for (int y = 0; y < s->h; ++y)
+        std::memcpy(px + size_t(y) * size_t(stride),
+                    static_cast<const std::uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), size_t(s->w) * 4);
+    });
     // An opaque picture (a sky) may then be copied without blending, several times faster.
     t.opaque = true;
     for (int y = 0; y < s->h && t.opaque; ++y) {
@@ -202,8 +275,9 @@ Texture TextureCache::upload(SDL_Surface* in) {
         }
     }
   } else {
-    SDL_FreeSurface(s);
+    t.sdl = SDL_CreateTextureFromSurface(renderer_, s);
   }
+  SDL_FreeSurface(s);
   if (!t.sdl) return t;
   t.width = in->w;
   t.height = in->h;

@@ -40,10 +40,17 @@ class TextureCache {
   size_t size() const { return byPath_.size(); }
 
   // SDL's software renderer draws colour-modulated, scaled and turned textures through slow generic paths, so
-  // for it the cache keeps a CPU copy of every texture's pixels and offers the fast alternatives below.
+  // for it the cache reads texture pixels on the CPU and offers the fast alternatives below.
   bool software() const { return software_; }
-  // The RGBA32 pixels of a texture of this cache; null unless software().
-  const SDL_Surface* pixels(const Texture& t) const;
+  // A texture's pixels as RGBA32 (red in the low byte of each word, alpha in the top one), `stride` words a row.
+  struct Texels {
+    const std::uint32_t* px = nullptr;
+    int width = 0, height = 0, stride = 0;
+    explicit operator bool() const { return px != nullptr; }
+  };
+  // The pixels of a texture of this cache; empty unless software(). They are the texture's own memory (the
+  // software renderer keeps a streaming texture as a plain surface), not a second copy.
+  Texels pixels(const Texture& t) const;
   // How a texture is to be shown: its modulation, its size on screen in pixels, and whether it is mirrored.
   struct Look {
     Rgba8 mod{255, 255, 255, 255};
@@ -57,18 +64,39 @@ class TextureCache {
   Texture baked(const Texture& t, const Look& look);
   // A streaming ARGB8888 texture at least w x h, blending, for pictures made on the CPU. Null on failure.
   Texture scratch(int w, int h);
+  // The columns of each row of a software texture that are not fully clear, as runs [x0, x1): `row[y]` ..
+  // `row[y + 1]` index `x` in pairs. A star layer is mostly clear, and its clear pixels need no blending.
+  struct Runs {
+    std::vector<std::uint32_t> row;
+    std::vector<std::uint16_t> x;
+  };
+  // Null unless software(); made on first use and kept with the texture.
+  const Runs* runs(const Texture& t);
+  // Called once a frame: baked copies not drawn for a while (a fade's steps, a panel gone) are let go.
+  void endFrame();
 
  private:
-  struct Variants {
-    std::vector<std::pair<Look, int>> asked;          // recent looks and how often each was asked for
-    std::vector<std::pair<Look, SDL_Texture*>> made;  // oldest first
+  struct Made {
+    Look look;
+    SDL_Texture* tex;
+    long long used;  // frame it was last drawn in
   };
+  struct Variants {
+    std::vector<std::pair<Look, int>> asked;  // recent looks and how often each was asked for
+    std::vector<Made> made;                   // oldest first
+  };
+  void destroyMade(SDL_Texture* t);
   Texture upload(SDL_Surface* s);
+  // A streaming RGBA32 texture, blending, locked: `fill` writes its pixels. Null on failure.
+  template <class Fill>
+  SDL_Texture* makeSoftware(int w, int h, Fill&& fill);
   void forget(SDL_Texture* t);  // frees what belongs to a texture being destroyed
   SDL_Renderer* renderer_;
   bool software_ = false;
-  std::unordered_map<SDL_Texture*, SDL_Surface*> cpu_;
+  std::unordered_map<SDL_Texture*, Texels> cpu_;
   std::unordered_map<SDL_Texture*, Variants> variants_;
+  std::unordered_map<SDL_Texture*, Runs> runs_;
+  long long frame_ = 0;
   Texture scratch_;
   std::unordered_map<std::string, Texture> byPath_;  // misses are kept too, so each warns once
   std::unordered_map<std::string, Texture> made_;
