@@ -23,6 +23,7 @@
 
 #include "bench/support/alloc_counter.h"
 #include "bench/support/bench_game.h"
+#include "bench/support/pointer_tape.h"
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -39,26 +40,8 @@ namespace {
 constexpr int kRunFrames = 3600;
 constexpr int kSteadyFrom = 1000, kSteadyTo = 3000;
 
-// Plays back recorded pointer samples frame by frame.
-class Replay final : public eng::PointerSource {
- public:
-  std::vector<eng::PointerSample> samples;
-  eng::PointerSample sample(long long frame) override {
-    return frame >= 1 && size_t(frame) <= samples.size() ? samples[size_t(frame - 1)] : eng::PointerSample{};
-  }
-};
-
-// Passes the bot's samples on and keeps them.
-class Recorder final : public eng::PointerSource {
- public:
-  eng::PointerSource* live = nullptr;
-  std::vector<eng::PointerSample> samples;
-  eng::PointerSample sample(long long frame) override {
-    eng::PointerSample s = live->sample(frame);
-    samples.push_back(s);
-    return s;
-  }
-};
+using bench::Recorder;
+using bench::Replay;
 
 struct Game : bench::BenchGame {
   Game(eng::PointerSource* pointer, bool draw) : BenchGame(pointer, draw, eng::Audio::Output::Silent, true) {}

@@ -1,0 +1,352 @@
+// The worst frames of whole runs, sorted by what happened in them: the scene builds, the first frames after a
+// load, stage and area changes, the continue offer, the result screen and the stage map opening, and plain play.
+//
+// Two runs, each recorded once and then replayed by the game alone:
+//  - Arg(0) "bot": the bot plays 3,600 frames from the title (the run BM_ReplayedRun measures);
+//  - Arg(1) "tour": from a save that has reached stage 12, the title opens the map, a warp stage (6) starts a
+//    run, the run is left alone until the meteors end it, the continue offer is declined, the result screen's
+//    PLAY AGAIN reloads the scene, and the bot plays the next run for 3,600 frames.
+// Every replay runs in a fresh child process, so what a process builds once (tables, templates, caches) is
+// measured the way a player meets it: at the first scene build. A frame's cost is the least over the replays,
+// which keeps the machine's own interruptions out of the figures without hiding any cost of the game.
+//
+// The counters are the worst frame of each kind in microseconds (and the frame it was); the frames over
+// 1 ms, if any, are listed on stderr.
+//
+// BM_CallgrindLoadFrames replays the tour under callgrind with one dump per frame of every kind but plain play
+// (the recording runs in a child process, hence %p):
+//   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/tmp/cg_load.%p
+//     build/rel/bench/bench_frame --benchmark_filter=CallgrindLoad
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/support/bench_game.h"
+#include "bench/support/pointer_tape.h"
+#include "engine/core/camera.h"
+#include "engine/physics/picking.h"
+#include "engine/storage/kv_store.h"
+#include "game/menu/map_controller.h"
+#include "game/runend/result_controller.h"
+#include "game/stage/stage_object_manager.h"
+#include "tools/autoplay/auto_player.h"
+
+namespace {
+
+constexpr int kBotFrames = 3600;
+constexpr int kTourFrameCap = 12000;
+constexpr int kReplays = 3;
+
+enum Kind : int {
+  kBoot,          // the process's first frame: the boot scene
+  kSceneBuild,    // a scene is built (process start, warp start, PLAY AGAIN)
+  kSceneStart,    // the next three frames of a scene (its start-up events)
+  kStageChange,   // a new stage's number is drawn
+  kAreaChange,    // the generator moves on to the next area
+  kOfferOpens,    // the continue offer shows
+  kResultOpens,   // the result screen is built
+  kMapOpens,      // the stage map is built
+  kPlay,          // anything else
+  kKinds
+};
+constexpr std::array<const char*, kKinds> kKindNames = {"boot",         "scene_build",  "scene_start",
+                                                         "stage_change", "area_change",  "offer_opens",
+                                                         "result_opens", "map_opens",    "other"};
+
+// Watches the game between frames and names what the last frame did.
+class FrameKinds {
+ public:
+  Kind after(eng::Engine& e) {
+    auto* stage = e.findObjectOfType<game::StageObjectManager>();
+    const int drawn = stage ? stage->mDrawStageId : -1;
+    const int area = stage ? stage->mStageListNum : -1;
+    const bool result = e.findObjectOfType<game::ResultController>() != nullptr;
+    const bool map = e.findObjectOfType<game::MapController>() != nullptr;
+    const eng::GameObject* next = e.find("Next_button");
+    const bool offer = next && next->activeInHierarchy();
+    Kind k = kPlay;
+    if (e.time().frameCount == 1) k = kBoot;
+    else if (e.sceneFrame() == 1) k = kSceneBuild;
+    else if (e.sceneFrame() <= 4) k = kSceneStart;
+    else if (result && !result_) k = kResultOpens;
+    else if (map && !map_) k = kMapOpens;
+    else if (offer && !offer_) k = kOfferOpens;
+    else if (drawn != drawn_) k = kStageChange;
+    else if (area != area_) k = kAreaChange;
+    drawn_ = drawn;
+    area_ = area;
+    result_ = result;
+    map_ = map;
+    offer_ = offer;
+    return k;
+  }
+
+ private:
+  int drawn_ = -1, area_ = -1;
+  bool result_ = false, map_ = false, offer_ = false;
+};
+
+// The screen point of an enabled pick collider on the active object of that name.
+std::optional<eng::Vec2> target(eng::Engine& e, const char* name) {
+  const eng::Camera* cam = eng::Camera::main(e);
+  eng::GameObject* o = e.find(name);
+  if (!cam || !o) return std::nullopt;
+  auto* c = o->getComponent<eng::Collider3D>();
+  if (!c || !c->enabled()) return std::nullopt;
+  return cam->worldToScreen(o->position());
+}
+
+// Plays the tour: taps buttons by name once they take taps, then hands the pointer to the bot.
+class Tour final : public eng::PointerSource {
+ public:
+  explicit Tour(eng::Engine& e) : e_(e), bot_(e) {}
+  bool done() const { return step_ == Step::Done; }
+
+  eng::PointerSample sample(long long frame) override {
+    if (e_.sceneFrame() == 1) loadedAt_ = frame;
+    if (frame <= holdUntil_) return {true, at_};
+    switch (step_) {
+      case Step::OpenMap:
+        if (frame >= 100 && tap("Map_Button", frame)) step_ = Step::PickWarp;
+        break;
+      case Step::PickWarp:
+        if (frame >= since_ + 60 && tap("Planet_06", frame)) step_ = Step::Start;
+        break;
+      case Step::Start:
+        if (loadedAt_ > since_ && frame >= loadedAt_ + 100) {
+          hold({270, 480}, frame, 30);
+          step_ = Step::Idle;
+        }
+        break;
+      case Step::Idle:  // the meteors end the run; the offer is declined
+        if (seen(target(e_, "Next_button"), frame) && frame >= since_ + 40 && tap("Next_button", frame))
+          step_ = Step::Result;
+        break;
+      case Step::Result:
+        if (seen(target(e_, "Result_Start_Button"), frame) && frame >= since_ + 40 &&
+            tap("Result_Start_Button", frame))
+          step_ = Step::Reload;
+        break;
+      case Step::Reload:  // PLAY AGAIN goes through the map when the run reached new stages
+        if (loadedAt_ > since_) {
+          step_ = Step::Bot;
+        } else if (seen(target(e_, "Planet_06"), frame) && frame >= since_ + 60) {
+          tap("Planet_06", frame);
+        }
+        break;
+      case Step::Bot:
+        if (frame >= loadedAt_ + 100) {
+          botUntil_ = frame + kBotFrames;
+          step_ = Step::Playing;
+        }
+        break;
+      case Step::Playing:
+        if (frame < botUntil_) return bot_.sample(frame);
+        step_ = Step::Done;
+        break;
+      case Step::Done:
+        break;
+    }
+    return {false, at_};
+  }
+
+ private:
+  enum class Step { OpenMap, PickWarp, Start, Idle, Result, Reload, Bot, Playing, Done };
+  bool tap(const char* name, long long frame) {
+    auto p = target(e_, name);
+    if (!p) return false;
+    hold(*p, frame, 3);
+    since_ = frame;
+    return true;
+  }
+  void hold(eng::Vec2 p, long long frame, int frames) {
+    at_ = p;
+    holdUntil_ = frame + frames - 1;
+  }
+  // True once the target is there; since_ is the frame it was first seen.
+  bool seen(const std::optional<eng::Vec2>& p, long long frame) {
+    if (!p) {
+      seenAt_ = -1;
+      return false;
+    }
+    if (seenAt_ < 0) seenAt_ = since_ = frame;
+    return true;
+  }
+
+  eng::Engine& e_;
+  autoplay::AutoPlayer bot_;
+  Step step_ = Step::OpenMap;
+  long long holdUntil_ = 0, since_ = 0, seenAt_ = -1, botUntil_ = 0, loadedAt_ = 0;
+  eng::Vec2 at_{};
+};
+
+struct Game : bench::BenchGame {
+  Game(eng::PointerSource* pointer, bool tour)
+      : BenchGame(pointer, false, eng::Audio::Output::Silent, true) {
+    if (tour) {
+      e.store().setInt("ClearStageId", 12);
+      e.store().setInt("MapViewStageId", 12);
+    }
+  }
+};
+
+std::vector<eng::PointerSample> record(bool tour) {
+  bench::Recorder rec;
+  Game g(&rec, tour);
+  if (tour) {
+    Tour t(g.e);
+    rec.live = &t;
+    for (int f = 0; f < kTourFrameCap && !t.done(); ++f) g.e.frame();
+    if (!t.done()) return {};  // a button it waits for never came: the tour lost its way
+  } else {
+    autoplay::AutoPlayer bot(g.e);
+    rec.live = &bot;
+    for (int f = 0; f < kBotFrames; ++f) g.e.frame();
+  }
+  return rec.samples;
+}
+
+struct Frame {
+  float us;
+  int kind;
+};
+
+// Runs fn in a child process and reads back the values it wrote; empty if the child failed.
+template <class T, class Fn>
+std::vector<T> inChild(Fn fn) {
+  int pipeFd[2];
+  if (pipe(pipeFd) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFd[0]);
+    const std::vector<T> out = fn();
+    const char* p = reinterpret_cast<const char*>(out.data());
+    size_t left = out.size() * sizeof(T);
+    while (left > 0) {
+      const ssize_t n = write(pipeFd[1], p, left);
+      if (n <= 0) _exit(1);
+      p += n;
+      left -= size_t(n);
+    }
+    _exit(0);
+  }
+  close(pipeFd[1]);
+  std::vector<char> bytes;
+  char buf[65536];
+  for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+  close(pipeFd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() % sizeof(T) != 0) return {};
+  std::vector<T> out(bytes.size() / sizeof(T));
+  std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(out.data()));
+  return out;
+}
+
+std::vector<Frame> replay(const std::vector<eng::PointerSample>& samples, bool tour) {
+  bench::Replay r;
+  r.samples = samples;
+  Game g(&r, tour);
+  FrameKinds kinds;
+  std::vector<Frame> out;
+  out.reserve(samples.size());
+  for (size_t f = 0; f < samples.size(); ++f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    g.e.frame();
+    const auto t1 = std::chrono::steady_clock::now();
+    out.push_back({std::chrono::duration<float, std::micro>(t1 - t0).count(), kinds.after(g.e)});
+  }
+  return out;
+}
+
+void BM_WorstFrames(benchmark::State& state) {
+  const bool tour = state.range(0) != 0;
+  std::vector<Frame> best;
+  for (auto _ : state) {
+    const auto samples = inChild<eng::PointerSample>([&] { return record(tour); });
+    if (samples.empty()) {
+      state.SkipWithError("the recording failed");
+      return;
+    }
+    best.clear();
+    for (int i = 0; i < kReplays; ++i) {
+      const auto frames = inChild<Frame>([&] { return replay(samples, tour); });
+      if (frames.size() != samples.size()) {
+        state.SkipWithError("a replay failed");
+        return;
+      }
+      if (best.empty()) best = frames;
+      for (size_t f = 0; f < frames.size(); ++f) {
+        if (frames[f].kind != best[f].kind) {
+          state.SkipWithError("the replays went different ways");
+          return;
+        }
+        best[f].us = std::min(best[f].us, frames[f].us);
+      }
+    }
+  }
+  std::array<float, kKinds> worst{};
+  std::array<int, kKinds> worstAt{}, count{};
+  size_t worstFrame = 0;
+  for (size_t f = 0; f < best.size(); ++f) {
+    const int k = best[f].kind;
+    ++count[size_t(k)];
+    if (best[f].us > worst[size_t(k)]) {
+      worst[size_t(k)] = best[f].us;
+      worstAt[size_t(k)] = int(f + 1);
+    }
+    if (best[f].us > best[worstFrame].us) worstFrame = f;
+    if (best[f].us > 1000.f)
+      std::fprintf(stderr, "%s frame %zu (%s): %.0f us\n", tour ? "tour" : "bot", f + 1, kKindNames[size_t(k)],
+                   double(best[f].us));
+  }
+  // The tour must have met every kind it was made for.
+  if (tour && (count[kSceneBuild] < 3 || count[kMapOpens] == 0 || count[kOfferOpens] == 0 || count[kResultOpens] == 0))
+    state.SkipWithError("the tour missed a scene build, the map, the offer or the result");
+  state.counters["frames"] = double(best.size());
+  state.counters["worst_us"] = best.empty() ? 0 : best[worstFrame].us;
+  state.counters["worst_frame"] = double(worstFrame + 1);
+  for (size_t k = 0; k < kKinds; ++k) {
+    if (count[k] == 0) continue;
+    state.counters[std::string(kKindNames[k]) + "_us"] = worst[k];
+    state.counters[std::string(kKindNames[k]) + "_at"] = worstAt[k];
+    state.counters[std::string(kKindNames[k]) + "_n"] = count[k];
+  }
+}
+// Argument: 0 = the bot's run from the title, 1 = the tour through the map, a game over, the result and PLAY AGAIN.
+BENCHMARK(BM_WorstFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CallgrindLoadFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    // Recorded in a child, so this process meets its first scene build cold, as the game does.
+    const auto samples = inChild<eng::PointerSample>([] { return record(true); });
+    bench::Replay r;
+    r.samples = samples;
+    Game g(&r, true);
+    FrameKinds kinds;
+    for (size_t f = 0; f < samples.size(); ++f) {
+      CALLGRIND_ZERO_STATS;
+      CALLGRIND_TOGGLE_COLLECT;
+      g.e.frame();
+      CALLGRIND_TOGGLE_COLLECT;
+      const Kind k = kinds.after(g.e);
+      if (k == kPlay) continue;
+      const std::string label = "frame " + std::to_string(f + 1) + " " + kKindNames[size_t(k)];
+      CALLGRIND_DUMP_STATS_AT(label.c_str());
+    }
+    CALLGRIND_ZERO_STATS;
+  }
+}
+BENCHMARK(BM_CallgrindLoadFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
