@@ -71,8 +71,12 @@ void EventManager::Subscribe(GameEvent type, EventHandler handler) {
 
 void EventManager::Unsubscribe(GameEvent type, const EventHandler& handler) {
   if (handler.empty()) return;
-  // Quiet: objects unsubscribe while their scene is being torn down, possibly after the bus itself.
-  EventManager* m = InstanceOrNull();
+  // Quiet: objects unsubscribe while their scene is being torn down, possibly after the bus itself. Once the bus
+  // is going there is nothing left to leave, and asking for the instance would search the whole scene for a
+  // live one, once per handler of every object torn down.
+  EventManager* m = CachedInstance();
+  if (m && m->isDestroying()) return;
+  if (!m) m = InstanceOrNull();
   if (!m) return;
   const auto& list = m->mHandlerDictionary[size_t(type)];
   for (size_t i = list.size(); i-- > 0;) {

@@ -173,6 +173,8 @@ class MySingletonObjectBase : public ObjectBase<T> {
     mInstance = found;
     return found;
   }
+  // The instance found last, as it is now (perhaps being destroyed), without searching the scene.
+  static T* CachedInstance() { return mInstance.get(); }
   static void InstanceDestroy() {
     if (T* t = mInstance.get(); t) t->engine().destroy(t);
   }

@@ -177,6 +177,44 @@ TEST_F(Bus, ObjectsSubscribeAtTheirFirstFrameAndNeverHearAnythingAfterDestructio
   EXPECT_EQ(EventManager::Instance()->handlerCount(GameEvent::SwingOneLoop), 2u);
 }
 
+// A scene load tears down listeners made before the bus and after it; the new scene's bus holds the new
+// listeners alone, and one destroyed later in play takes only its own handlers with it.
+TEST(BusSceneLoad, TheNextScenesBusHoldsOnlyItsOwnListeners) {
+  eng::Engine e;
+  e.setStore(std::make_unique<eng::MemoryStore>());
+  std::vector<GameEvent> seen;
+  std::vector<Listener*> made;
+  e.registerScene(1, "scene", [&](eng::Engine& en) {
+    made.clear();
+    for (const char* name : {"before", "bus", "after1", "after2"}) {
+      eng::GameObject* o = en.createObject(name);
+      if (std::string(name) == "bus") {
+        o->addComponent<EventManager>();
+        continue;
+      }
+      made.push_back(o->addComponent<Listener>());
+      made.back()->seen = &seen;
+    }
+  });
+  for (int load = 0; load < 3; ++load) {
+    SCOPED_TRACE("load " + std::to_string(load));
+    e.loadScene(1);
+    e.frame();
+    e.frame();
+    // The shared do-nothing entry, the bus's own handler and the three listeners.
+    ASSERT_EQ(EventManager::Instance()->handlerCount(GameEvent::GameOver), 5u);
+    seen.clear();
+    EventManager::Send(GameEvent::GameOver);
+    EXPECT_EQ(seen.size(), 3u) << "each listener of this scene hears it once, none of an earlier one";
+  }
+  e.destroy(&made[1]->gameObject());
+  e.frame();
+  EXPECT_EQ(EventManager::Instance()->handlerCount(GameEvent::GameOver), 4u);
+  seen.clear();
+  EventManager::Send(GameEvent::GameOver);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(Bus, WaitForEventEndsAtTheFrameCheckAfterAPassingSend) {
   struct Waiter : eng::Component {
     ENG_CLONEABLE(Waiter)
