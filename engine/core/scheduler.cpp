@@ -174,12 +174,15 @@ void Scheduler::stopOwner(const Component* owner) {
 }
 
 void Scheduler::stopObjectTree(const GameObject& root) {
+  // A scene load asks this once per root for every task there is: look before holding a record, and hold it
+  // only for the stop (which may start or end other tasks and so move the list).
   for (size_t i = 0; i < tasks_.size(); ++i) {
+    const TaskRecord& peek = *tasks_[i];
+    if (!peek.owner || peek.finished || peek.killed) continue;
+    const GameObject& o = peek.owner->gameObject();
+    if (&o != &root && !o.isDescendantOf(&root)) continue;
     auto r = tasks_[i];
-    if (r->owner && !r->finished && !r->killed) {
-      const GameObject& o = r->owner->gameObject();
-      if (&o == &root || o.isDescendantOf(&root)) stop(*r);
-    }
+    stop(*r);
   }
 }
 
