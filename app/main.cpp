@@ -304,6 +304,7 @@ int setUpRun(Run& run, const app::Options& opt) {
     return 2;
   }
   content::registerAll(run.e);
+  content::loadAhead(run.e);
   content::registerDemoScene(run.e);
   run.e.loadScene(opt.demo ? content::kDemoScene : content::kBootScene);
   return 0;

@@ -10,8 +10,9 @@
 // measured the way a player meets it: at the first scene build. A frame's cost is the least over the replays,
 // which keeps the machine's own interruptions out of the figures without hiding any cost of the game.
 //
-// The counters are the worst frame of each kind in microseconds (and the frame it was); the frames over
-// 1 ms, if any, are listed on stderr.
+// The worst frame of each kind, by wall clock and by the thread's processor time (which leaves out the time other
+// processes held the core: this machine is shared), is printed on stderr with the frames over 1 ms; the
+// counters repeat the wall-clock figures.
 //
 // BM_CallgrindLoadFrames replays the tour under callgrind with one dump per frame of every kind but plain play
 // (the recording runs in a child process, hence %p):
@@ -19,6 +20,7 @@
 //     build/rel/bench/bench_frame --benchmark_filter=CallgrindLoad
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
@@ -45,7 +47,7 @@ namespace {
 
 constexpr int kBotFrames = 3600;
 constexpr int kTourFrameCap = 12000;
-constexpr int kReplays = 3;
+constexpr int kReplays = 5;
 
 enum Kind : int {
   kBoot,          // the process's first frame: the boot scene
@@ -217,9 +219,16 @@ std::vector<eng::PointerSample> record(bool tour) {
 }
 
 struct Frame {
-  float us;
+  float us;     // wall clock
+  float cpuUs;  // this thread's processor time: what the frame cost without the time others took the core
   int kind;
 };
+
+double threadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 // Runs fn in a child process and reads back the values it wrote; empty if the child failed.
 template <class T, class Fn>
@@ -261,10 +270,12 @@ std::vector<Frame> replay(const std::vector<eng::PointerSample>& samples, bool t
   std::vector<Frame> out;
   out.reserve(samples.size());
   for (size_t f = 0; f < samples.size(); ++f) {
+    const double c0 = threadCpuUs();
     const auto t0 = std::chrono::steady_clock::now();
     g.e.frame();
     const auto t1 = std::chrono::steady_clock::now();
-    out.push_back({std::chrono::duration<float, std::micro>(t1 - t0).count(), kinds.after(g.e)});
+    const double c1 = threadCpuUs();
+    out.push_back({std::chrono::duration<float, std::micro>(t1 - t0).count(), float(c1 - c0), kinds.after(g.e)});
   }
   return out;
 }
@@ -292,36 +303,41 @@ void BM_WorstFrames(benchmark::State& state) {
           return;
         }
         best[f].us = std::min(best[f].us, frames[f].us);
+        best[f].cpuUs = std::min(best[f].cpuUs, frames[f].cpuUs);
       }
     }
   }
-  std::array<float, kKinds> worst{};
-  std::array<int, kKinds> worstAt{}, count{};
+  std::array<size_t, kKinds> worst{}, worstCpu{};
+  std::array<int, kKinds> count{};
   size_t worstFrame = 0;
   for (size_t f = 0; f < best.size(); ++f) {
-    const int k = best[f].kind;
-    ++count[size_t(k)];
-    if (best[f].us > worst[size_t(k)]) {
-      worst[size_t(k)] = best[f].us;
-      worstAt[size_t(k)] = int(f + 1);
-    }
+    const size_t k = size_t(best[f].kind);
+    if (count[k]++ == 0) worst[k] = worstCpu[k] = f;
+    if (best[f].us > best[worst[k]].us) worst[k] = f;
+    if (best[f].cpuUs > best[worstCpu[k]].cpuUs) worstCpu[k] = f;
     if (best[f].us > best[worstFrame].us) worstFrame = f;
-    if (best[f].us > 1000.f)
-      std::fprintf(stderr, "%s frame %zu (%s): %.0f us\n", tour ? "tour" : "bot", f + 1, kKindNames[size_t(k)],
-                   double(best[f].us));
   }
   // The tour must have met every kind it was made for.
   if (tour && (count[kSceneBuild] < 3 || count[kMapOpens] == 0 || count[kOfferOpens] == 0 || count[kResultOpens] == 0))
     state.SkipWithError("the tour missed a scene build, the map, the offer or the result");
+  std::fprintf(stderr, "%s run, %zu frames; worst of each kind (frame number), least of %d replays:\n",
+               tour ? "tour" : "bot", best.size(), kReplays);
+  std::fprintf(stderr, "  %-13s %6s %16s %16s\n", "kind", "frames", "wall us", "thread cpu us");
+  for (size_t k = 0; k < kKinds; ++k) {
+    if (count[k] == 0) continue;
+    std::fprintf(stderr, "  %-13s %6d %8.0f (%5zu) %8.0f (%5zu)\n", kKindNames[k], count[k], double(best[worst[k]].us),
+                 worst[k] + 1, double(best[worstCpu[k]].cpuUs), worstCpu[k] + 1);
+  }
+  for (size_t f = 0; f < best.size(); ++f)
+    if (best[f].us > 1000.f)
+      std::fprintf(stderr, "  over 1 ms: frame %zu (%s) %.0f us\n", f + 1, kKindNames[size_t(best[f].kind)],
+                   double(best[f].us));
   state.counters["frames"] = double(best.size());
   state.counters["worst_us"] = best.empty() ? 0 : best[worstFrame].us;
   state.counters["worst_frame"] = double(worstFrame + 1);
-  for (size_t k = 0; k < kKinds; ++k) {
-    if (count[k] == 0) continue;
-    state.counters[std::string(kKindNames[k]) + "_us"] = worst[k];
-    state.counters[std::string(kKindNames[k]) + "_at"] = worstAt[k];
-    state.counters[std::string(kKindNames[k]) + "_n"] = count[k];
-  }
+  state.counters["worst_cpu_us"] = best.empty() ? 0 : best[worstFrame].cpuUs;
+  for (size_t k = 0; k < kKinds; ++k)
+    if (count[k] > 0) state.counters[std::string(kKindNames[k]) + "_us"] = best[worst[k]].us;
 }
 // Argument: 0 = the bot's run from the title, 1 = the tour through the map, a game over, the result and PLAY AGAIN.
 BENCHMARK(BM_WorstFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

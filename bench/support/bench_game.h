@@ -36,6 +36,7 @@ struct BenchGame {
     services = eng::installServices(e, "other", std::filesystem::temp_directory_path().string());
     e.setPointerSource(pointer);
     content::registerAll(e);
+    content::loadAhead(e);
     e.loadScene(content::kBootScene);
   }
 };

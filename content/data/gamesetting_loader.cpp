@@ -204,11 +204,14 @@ const std::vector<Field>& fields() {
 }  // namespace
 
 std::vector<std::string> loadGamesettingText(std::string_view text, const std::string& source, Gamesetting& g) {
+  std::vector<std::string> errors = checkGamesettingText(text, source, g);
+  for (const std::string& e : errors) eng::log::warn(e);
+  return errors;
+}
+
+std::vector<std::string> checkGamesettingText(std::string_view text, const std::string& source, Gamesetting& g) {
   std::vector<std::string> errors;
-  auto fail = [&](const std::string& what) {
-    errors.push_back(source + ": " + what);
-    eng::log::warn(errors.back());
-  };
+  auto fail = [&](const std::string& what) { errors.push_back(source + ": " + what); };
 
   json root;
   if (std::string e; !parseJsonText(text, root, e)) {

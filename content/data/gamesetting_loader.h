@@ -22,5 +22,7 @@ std::vector<std::string> loadGamesetting(const std::string& path, game::Gamesett
 bool loadGamesetting(const std::string& path, game::Gamesetting& g, std::string& error);
 // From text already in memory; `source` names it in the errors.
 std::vector<std::string> loadGamesettingText(std::string_view text, const std::string& source, game::Gamesetting& g);
+// The same without logging: the caller logs the errors it gets back.
+std::vector<std::string> checkGamesettingText(std::string_view text, const std::string& source, game::Gamesetting& g);
 
 }  // namespace content

@@ -1,14 +1,12 @@
 // The play HUD (score, best, coins, the life star, the pause button and the pause panel), the field's map root
 // and the field's own singletons (test field, stop penalty, score pop-ups).
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "content/build_helpers.h"
-#include "content/data/json_text.h"
+#include "content/data/table_cache.h"
 #include "content/scenes/juice.h"
 #include "content/scenes/menu_build.h"
 #include "content/scenes/panel_leave.h"
@@ -80,13 +78,13 @@ void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManag
   const char* file = "data/clear_bonus.json";
   const std::string path = e.resources().findFile("data/clear_bonus", ".json");
   if (path.empty()) return;
-  nlohmann::json doc;
-  std::ifstream in(path);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
-  if (std::string err; !content::parseJsonText(text, doc, err)) {
-    eng::log::warn(std::string(file) + ": not valid JSON: " + err);
+  std::string err;
+  const nlohmann::json* parsed = content::cachedJson(path, err);
+  if (!parsed) {
+    eng::log::warn(std::string(file) + ": " + err);
     return;
   }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("milestones") || !doc["milestones"].is_array()) {
     eng::log::warn(std::string(file) + ": field \"milestones\" must be an array");
     return;

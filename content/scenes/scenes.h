@@ -21,6 +21,8 @@ constexpr int kLayerMenu = 6;  // menu panels, drawn by the menu camera above ev
 
 // Registers every scene and template of the game with the engine.
 void registerAll(eng::Engine& e);
+// Before the first frame: reads the data tables and builds every template, so that no frame does it.
+void loadAhead(eng::Engine& e);
 
 // Parts of the game scene, each in its own file.
 void buildGameScene(eng::Engine& e);

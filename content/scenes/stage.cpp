@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/build_helpers.h"
-#include "content/data/stage_table_loader.h"
+#include "content/data/table_cache.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
@@ -95,9 +95,9 @@ void buildStage(eng::Engine& e) {
 
   const char* file = "data/stages.json";
   const std::string path = e.resources().findFile("data/stages", ".json");
-  StageTable table;
-  if (path.empty()) table.errors.push_back(std::string(file) + ": is missing");
-  else table = loadStageTable(path, file);
+  StageTable missing;
+  if (path.empty()) missing.errors.push_back(std::string(file) + ": is missing");
+  const StageTable& table = path.empty() ? missing : cachedStageTable(path, file);
   if (!table.ok()) {
     // A table from outside the code: said on every start, not only with the game's log on.
     for (const std::string& err : table.errors) eng::log::warn(err);
@@ -108,7 +108,7 @@ void buildStage(eng::Engine& e) {
   for (auto* m : e.findObjectsOfType<game::MapObjectManager>(true)) e.destroy(m);
   eng::GameObject* o = e.createObject("StageObjectManager");
   auto* stage = o->addComponent<game::StageObjectManager>();
-  stage->mStargeParamList = std::move(table.areas);
+  stage->mStargeParamList = table.areas;
   // An ordinary run starts its first layout at the height it always had (the tutorial manager's 5 less 5); the
   // guided run 45 higher, above its own planets.
   stage->mStartMarkerPosY = -5;

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "content/data/gamesetting_loader.h"
+#include "content/data/table_cache.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
@@ -37,7 +37,7 @@ void buildSystems(eng::Engine& e) {
     eng::log::warn("data/gamesetting.json is missing; the tuning defaults are used");
   } else {
     // Errors are logged by the loader; the fields concerned keep their defaults.
-    (void)loadGamesetting(path, *gs);
+    (void)loadGamesettingCached(path, *gs);
   }
   sys->addComponent<game::TutorialManager>();
   sys->addComponent<game::PauseManager>();

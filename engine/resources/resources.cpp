@@ -21,6 +21,7 @@ void Resources::registerTemplate(std::string path, Builder build) {
   auto& e = templates_[std::move(path)];
   e.build = std::move(build);
   e.object = nullptr;
+  folders_.clear();
 }
 
 bool Resources::hasTemplate(std::string_view path) const { return templates_.find(path) != templates_.end(); }
@@ -45,15 +46,19 @@ std::vector<std::string> Resources::templatePaths(std::string_view folder) const
   std::string prefix(folder);
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   std::vector<std::string> out;
-  for (auto& [path, e] : templates_)
-    if (path.compare(0, prefix.size(), prefix) == 0) out.push_back(path);
-  return out;  // std::map keeps them in path order
+  // The map is in path order, so the folder's paths are one run starting at the prefix.
+  for (auto it = prefix.empty() ? templates_.begin() : templates_.lower_bound(prefix);
+       it != templates_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+    out.push_back(it->first);
+  return out;
 }
 
 std::vector<GameObject*> Resources::loadAllTemplates(std::string_view folder) {
+  if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
   std::vector<GameObject*> out;
   for (auto& p : templatePaths(folder))
     if (auto* o = loadTemplate(p)) out.push_back(o);
+  folders_.emplace(std::string(folder), out);
   return out;
 }
 

@@ -44,6 +44,8 @@ class Resources {
   Engine& engine_;
   std::string root_;
   std::map<std::string, Entry, std::less<>> templates_;
+  // loadAllTemplates' answers by folder, until the next registration.
+  std::map<std::string, std::vector<GameObject*>, std::less<>> folders_;
 };
 
 }  // namespace eng

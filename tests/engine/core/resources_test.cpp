@@ -36,6 +36,13 @@ TEST(Resources, TemplatesAreBuiltOnceAndFoldersListInPathOrder) {
 
   EXPECT_EQ(e.resources().loadTemplate("prefab/Missing"), nullptr);
   EXPECT_TRUE(e.resources().loadAllTemplates("nothing").empty());
+
+  // A folder listed once and listed again after a registration into it holds the newcomer too.
+  e.resources().registerTemplate("prefab/common/Bar", [](eng::Engine&, eng::GameObject& root) { root.setTag("bar"); });
+  tags.clear();
+  for (auto* t : e.resources().loadAllTemplates("prefab/common")) tags.push_back(t->tag());
+  EXPECT_EQ(tags, (std::vector<std::string>{"bar", "prefab/common/Coin", "prefab/common/Meteor"}));
+  EXPECT_EQ(e.resources().loadAllTemplates("prefab/common").front(), e.resources().loadTemplate("prefab/common/Bar"));
 }
 
 TEST(Resources, FilesAreFoundByPathPlusExtension) {

@@ -1,0 +1,30 @@
+#pragma once
+// The data tables as scene builds read them. A build reads the file's bytes again and reuses the parse of the
+// previous build while they are unchanged, so a scene load costs a file read instead of a JSON parse and the
+// checks. Errors are kept with the parse and logged again at every use, as a fresh load would.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/data/stage_table_loader.h"
+
+namespace game {
+class Gamesetting;
+}
+
+namespace content {
+
+// The JSON document of the file at `path`; null with `error` set to "cannot be read" or "not valid JSON: <why>"
+// (without the file name) otherwise.
+const nlohmann::json* cachedJson(const std::string& path, std::string& error);
+
+// The area list of the file at `path` (`source` names it in the errors); "cannot be read" when it cannot.
+const StageTable& cachedStageTable(const std::string& path, const std::string& source);
+
+// As loadGamesetting(path, g), for a Gamesetting that still holds its defaults.
+std::vector<std::string> loadGamesettingCached(const std::string& path, game::Gamesetting& g);
+// Parses the tuning values ahead, silently: their errors are logged when a scene build uses them.
+void primeGamesetting(const std::string& path);
+
+}  // namespace content

@@ -1,0 +1,31 @@
+// What the first game-scene build would otherwise do for the first time in the process, done before the first
+// frame: the data tables are read and checked, every template is built and the sound clips are opened, so a
+// scene build only instantiates.
+#include <string>
+
+#include "content/data/table_cache.h"
+#include "content/scenes/scenes.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "game/sound/sound_manager.h"
+
+namespace content {
+
+void loadAhead(eng::Engine& e) {
+  eng::Resources& res = e.resources();
+  // Silent when the file is missing or bad: the scene build says so, as it always has.
+  if (res.fileExists("data/stages", ".json"))
+    (void)cachedStageTable(res.findFile("data/stages", ".json"), "data/stages.json");
+  if (res.fileExists("data/gamesetting", ".json")) primeGamesetting(res.findFile("data/gamesetting", ".json"));
+  for (const std::string& path : res.templatePaths("")) (void)res.loadTemplate(path);
+  // The sound manager's clips: opening 46 files is most of what its first frame would cost.
+  if (auto* audio = e.service<eng::Audio>()) {
+    using game::SoundManager;
+    for (int i = 0; i < SoundManager::kBGMCount; ++i)
+      (void)audio->loadClip(std::string("sound/") + SoundManager::BGMFileName(SoundManager::BGM(i)));
+    for (int i = 0; i < SoundManager::kSECount; ++i)
+      (void)audio->loadClip(std::string("sound/") + SoundManager::SEFileName(SoundManager::SE(i)));
+  }
+}
+
+}  // namespace content

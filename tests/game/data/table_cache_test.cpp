@@ -1,0 +1,123 @@
+// The data tables as scene builds read them: the parse of one build is reused by the next only while the file is
+// unchanged, and what a reused parse gives (values and errors) is what a fresh load gives.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/data/gamesetting_loader.h"
+#include "content/data/table_cache.h"
+#include "engine/core/engine.h"
+#include "game/data/gamesetting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string p = (fs::temp_directory_path() / "rs_tables_XXXXXX").string();
+    if (mkdtemp(p.data())) path_ = p;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string write(const std::string& name, const std::string& text) const {
+    const std::string f = (fs::path(path_) / name).string();
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << text;
+    return f;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string shippedText(const char* name) {
+  eng::Engine e;
+  std::ifstream in(e.resources().root() + "/data/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(TableCache, TheAreaListFollowsItsFileThroughEveryChange) {
+  TempDir dir;
+  json table = json::parse(shippedText("stages.json"));
+  const std::string path = dir.write("stages.json", table.dump());
+
+  const content::StageTable& first = content::cachedStageTable(path, "data/stages.json");
+  ASSERT_TRUE(first.ok()) << first.errors.front();
+  EXPECT_EQ(first.areas[0].BGName, "1a");
+  const size_t areas = first.areas.size();
+
+  // Rewritten in place, the same length: a new area name, then a broken entry, then the original again.
+  table["areas"][0]["BGName"] = "2a";
+  dir.write("stages.json", table.dump());
+  const content::StageTable& renamed = content::cachedStageTable(path, "data/stages.json");
+  ASSERT_TRUE(renamed.ok());
+  EXPECT_EQ(renamed.areas[0].BGName, "2a");
+
+  table["areas"][3]["ObjectCount"] = -1;
+  dir.write("stages.json", table.dump());
+  const content::StageTable& broken = content::cachedStageTable(path, "data/stages.json");
+  ASSERT_FALSE(broken.ok());
+  EXPECT_TRUE(broken.areas.empty()) << "a list with an error is refused whole";
+  EXPECT_EQ(broken.errors, content::loadStageTableText(table.dump(), "data/stages.json").errors);
+  EXPECT_EQ(content::cachedStageTable(path, "data/stages.json").errors, broken.errors) << "and again, unchanged";
+
+  table["areas"][3]["ObjectCount"] = 6;
+  table["areas"][0]["BGName"] = "1a";
+  dir.write("stages.json", table.dump());
+  const content::StageTable& back = content::cachedStageTable(path, "data/stages.json");
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back.areas.size(), areas);
+  EXPECT_EQ(back.areas[0].BGName, "1a");
+
+  const content::StageTable& gone = content::cachedStageTable(path + ".missing", "data/stages.json");
+  ASSERT_EQ(gone.errors.size(), 1u);
+  EXPECT_EQ(gone.errors[0], "data/stages.json: cannot be read");
+}
+
+TEST(TableCache, ReusedTuningValuesAndErrorsAreThoseOfAFreshLoad) {
+  TempDir dir;
+  json j = json::parse(shippedText("gamesetting.json"));
+  j["_InitLife"] = 7;
+  j["_RecoveryIntervalTime"] = "soon";  // a bad value: one error, the default kept
+  const std::string path = dir.write("gamesetting.json", j.dump());
+
+  game::Gamesetting fresh;
+  const auto freshErrors = content::loadGamesetting(path, fresh);
+  ASSERT_EQ(freshErrors.size(), 1u);
+  for (int use = 0; use < 2; ++use) {
+    SCOPED_TRACE(use == 0 ? "parsed" : "reused");
+    game::Gamesetting g;
+    EXPECT_EQ(content::loadGamesettingCached(path, g), freshErrors);
+    EXPECT_EQ(g._InitLife, 7);
+    EXPECT_EQ(g._RecoveryIntervalTime, fresh._RecoveryIntervalTime);
+    EXPECT_EQ(g._WarpStageList, fresh._WarpStageList);
+    EXPECT_EQ(g._LoginBonusCoinList, fresh._LoginBonusCoinList);
+  }
+
+  // The file changes between two builds: the next build reads the new values.
+  j["_InitLife"] = 4;
+  j["_RecoveryIntervalTime"] = fresh._RecoveryIntervalTime + 1;
+  dir.write("gamesetting.json", j.dump());
+  game::Gamesetting g;
+  EXPECT_TRUE(content::loadGamesettingCached(path, g).empty());
+  EXPECT_EQ(g._InitLife, 4);
+  EXPECT_EQ(g._RecoveryIntervalTime, fresh._RecoveryIntervalTime + 1);
+
+  game::Gamesetting missing;
+  const auto errors = content::loadGamesettingCached(path + ".missing", missing);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("cannot be read"), std::string::npos) << errors[0];
+  EXPECT_EQ(missing._InitLife, game::Gamesetting{}._InitLife);
+}
+
+}  // namespace
