@@ -68,7 +68,7 @@ void Scheduler::beginWait(TaskRecord& r, WaitKind k) {
 
 TaskHandle Scheduler::start(Component* owner, Task task, std::string name) {
   if (!task.valid()) return {};
-  auto rec = std::make_shared<TaskRecord>();
+  auto rec = std::allocate_shared<TaskRecord>(pool::Allocator<TaskRecord>{});
   rec->handle = task.release();
   rec->handle.promise().record = rec.get();
   rec->scheduler = this;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/core/coroutine.h"
+#include "engine/core/pool.h"
 
 namespace eng {
 
@@ -80,6 +81,10 @@ class Task {
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { throw; }
+    // Frames come from the recycled pool: a task started on every spawned object costs no heap once play has
+    // seen as many at once.
+    static void* operator new(std::size_t n) { return pool::allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { pool::deallocate(p, n); }
 
     // g++ 12 destroys the temporaries of a co_await expression a second time when the task is killed while
     // suspended there: a Ref, a handle or a callable captured in it is released once too often. So only these

@@ -44,7 +44,18 @@ void PhysicsWorld::Impl::add(Collider2D& c) {
 // exist: a collider destroyed with a delay or by a scene load is gone before the next step.
 void PhysicsWorld::Impl::remove(Collider2D& c) {
   if (c.state_.world != &self) return;
+  // The ends' list keeps its room between calls; a callback that removes another collider gets its own.
   std::vector<Event> ends;
+  ends.swap(removeEnds);
+  ends.clear();
+  struct GiveBack {
+    std::vector<Event>& ends;
+    std::vector<Event>& home;
+    ~GiveBack() {
+      ends.clear();
+      if (ends.capacity() > home.capacity()) ends.swap(home);
+    }
+  } giveBack{ends, removeEnds};
   const std::uint64_t id = c.state_.id;
   std::erase_if(delivered, [&](const Touch& t) {
     if (t.key.a != id && t.key.b != id) return false;

@@ -94,6 +94,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   std::vector<b2Body*> deadBodies;
   std::vector<std::pair<int, Rigidbody2D*>> writeOrder;
   std::vector<Event> pendingEnds;  // ends of colliders that left while Box2D stepped
+  std::vector<Event> removeEnds;   // scratch of remove(), kept for its room
   bool adopted = false;
 
   // ---- world (physics_world.cpp) ----

@@ -19,7 +19,9 @@ void ParticleSystem::play() {
   cycleTime_ = 0;
   emitDebt_ = 0;
   order_ = bursts;
-  std::stable_sort(order_.begin(), order_.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+  // A stable insertion sort: the lists are a few bursts long, and std::stable_sort takes a heap buffer.
+  for (size_t i = 1; i < order_.size(); ++i)
+    for (size_t j = i; j > 0 && order_[j].time < order_[j - 1].time; --j) std::swap(order_[j], order_[j - 1]);
   nextBurst_ = 0;
   fireBursts(0);  // bursts at the start show in this very frame
 }
