@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "app/build_id.h"
 #include "app/frame_loop.h"
+#include "app/frame_times.h"
 #include "app/options.h"
 #include "app/sdl_pointer.h"
 #include "content/scenes/demo.h"
@@ -35,6 +37,12 @@
 #endif
 
 namespace {
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+// As early as the program's own code runs (the libraries are loaded by then).
+const double kProgramStart = steadySeconds();
 
 // The web build mixes at the rate of its packed sound files, so nothing is resampled at load.
 #ifdef RS_AUDIO_RATE
@@ -121,13 +129,15 @@ nlohmann::json storeJson(eng::KeyValueStore& s) {
   return out;
 }
 
+// Leaves the video subsystem running when there is a display: the window opens on it next, and starting it
+// twice costs the first picture tens of milliseconds.
 bool hasDisplay() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   // With no real display SDL falls back to its invisible "offscreen" driver; only count it when asked for.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
   const bool ok = SDL_GetNumVideoDisplays() > 0 && (!invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }
 
@@ -161,6 +171,7 @@ int setUpEngine(Run& run, const app::Options& opt) {
     w.title = "Princess Swing";
     w.logicalWidth = opt.width;
     w.logicalHeight = opt.height;
+    w.gpu = opt.gpu;
     std::string error;
     renderer = eng::Renderer::window(w, &error);
     if (!renderer) {
@@ -211,6 +222,15 @@ int setUpPointer(Run& run, const app::Options& opt) {
   if (!opt.headless) {
     run.sdlPointer = std::make_unique<app::SdlPointer>(opt.width, opt.height);
     run.pointer.live = run.sdlPointer.get();
+    if (run.render->backend().eventsInWindowPixels()) {
+      eng::Renderer* r = run.render;
+      run.sdlPointer->mapWindow({[r](eng::Vec2 p) { return r->windowToLogical(p); },
+                                 [r] {
+                                   int w = 0, h = 0;
+                                   SDL_GetWindowSize(r->backend().window(), &w, &h);
+                                   return eng::Vec2{float(w), float(h)};
+                                 }});
+    }
   }
   // The bot takes the finger unless a replay was asked for.
   if (opt.autoplay && opt.inputFile.empty()) {
@@ -271,11 +291,13 @@ int windowFrame(Run& run, app::FrameLoop& loop, Uint64& last) {
 }
 
 // The real clock feeds the loop; a screenshot frame draws even in the middle of a catch-up.
-void runWindow(Run& run, app::FrameLoop& loop, const Screenshots& shots) {
+void runWindow(Run& run, app::FrameLoop& loop, const Screenshots& shots, app::FrameTimes* times) {
   loop.drawStep = [&shots](long long frame, bool last) { return last || shots.isShot(frame); };
   Uint64 last = SDL_GetPerformanceCounter();
   while (loop.running()) {
-    if (windowFrame(run, loop, last) == 0 && loop.running()) SDL_Delay(1);
+    const int steps = windowFrame(run, loop, last);
+    if (steps > 0 && times) times->shown(steadySeconds(), steps, run.e.sceneIndex() != content::kBootScene);
+    if (steps == 0 && loop.running()) SDL_Delay(1);
   }
 }
 
@@ -356,8 +378,16 @@ int play(const app::Options& opt) {
     shots.afterFrame(*run.render, frame);
     if (opt.frames > 0 && frame >= opt.frames) loop.stop();
   };
+  app::FrameTimes times;
   if (opt.headless) runHeadless(loop, shots, opt.frames);
-  else runWindow(run, loop, shots);
+  else runWindow(run, loop, shots, opt.timing ? &times : nullptr);
+  if (opt.timing && times.any()) {
+    // Also as wall-clock time, so a caller can count from the moment it started the process.
+    const double wallNow = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "ropeswing: %s; first picture at unix time %.6f\n",
+                 times.summary((times.firstAt() - kProgramStart) * 1e3).c_str(),
+                 wallNow - (steadySeconds() - times.firstAt()));
+  }
 
   shots.reportMissed(run.e.time().frameCount);
   if (!opt.recordFile.empty() && !run.recording.save(opt.recordFile))

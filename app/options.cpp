@@ -45,6 +45,10 @@ std::string helpText() {
          "                        moves with the game's time (default: the clock; headless 2026-06-01 12:00:00)\n"
          "  --autoplay            let the bot play\n"
          "  --demo                show the engine demo scene instead of the game\n"
+         "  --gpu                 draw the window through SDL's accelerated (GPU) renderer instead of the\n"
+         "                        software picture the headless runs draw\n"
+         "  --timing              print, at the end of a window run, when the first game picture was shown\n"
+         "                        and the times between pictures (median, p99, missed frames)\n"
          "  --log                 keep the game's log on (it is switched off at start-up)\n"
          "  --help                show this text\n";
 }
@@ -119,6 +123,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.autoplay = true;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--gpu") {
+      o.gpu = true;
+    } else if (a == "--timing") {
+      o.timing = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -28,6 +28,8 @@ struct Options {
   bool help = false;
   bool autoplay = false;
   bool demo = false;               // the engine demo scene instead of the game
+  bool gpu = false;                // the window draws through SDL's accelerated renderer
+  bool timing = false;             // a window run prints when its first picture came and its frame times
   std::string platform = "other";  // android | ios | other
   std::vector<Screenshot> screenshots;
   std::optional<eng::DateTime> now;  // --now: where the game's calendar starts

@@ -9,16 +9,16 @@ void SdlPointer::handle(const SDL_Event& ev) {
       // Mouse events synthesised from touches are ignored: the finger is read directly.
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
       mouseDown_ = pressed_ = latched_ = true;
-      pos_ = {float(ev.button.x), float(ev.button.y)};
+      pos_ = mouse(float(ev.button.x), float(ev.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = pressed_ = false;
-      pos_ = {float(ev.button.x), float(ev.button.y)};
+      pos_ = mouse(float(ev.button.x), float(ev.button.y));
       break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
-      pos_ = {float(ev.motion.x), float(ev.motion.y)};
+      pos_ = mouse(float(ev.motion.x), float(ev.motion.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -30,13 +30,19 @@ void SdlPointer::handle(const SDL_Event& ev) {
       } else if (!fingerDown_ || ev.tfinger.fingerId != finger_) {
         break;
       }
-      // With a logical size set, SDL already normalises finger positions to the letterboxed picture.
-      pos_ = {ev.tfinger.x * float(w_), ev.tfinger.y * float(h_)};
+      pos_ = finger(ev.tfinger.x, ev.tfinger.y);
       if (ev.type == SDL_FINGERUP) fingerDown_ = pressed_ = false;
       break;
     }
     default: break;
   }
+}
+
+eng::Vec2 SdlPointer::finger(float x, float y) const {
+  // With a logical size set on its renderer, SDL already normalises finger positions to the letterboxed picture.
+  if (!map_.toPicture || !map_.windowSize) return {x * float(w_), y * float(h_)};
+  const eng::Vec2 size = map_.windowSize();
+  return map_.toPicture({x * size.x, y * size.y});
 }
 
 void SdlPointer::cancel() { pressed_ = fingerDown_ = mouseDown_ = latched_ = false; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -121,6 +122,73 @@ class WindowBackend final : public RenderBackend {
   SDL_Texture* frame_ = nullptr;
 };
 
+// The offscreen picture shown in a window: drawn in memory by SDL's software renderer, then copied into the
+// window's own surface once a frame.
+class SoftWindowBackend final : public RenderBackend {
+ public:
+  ~SoftWindowBackend() override {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (picture_) SDL_FreeSurface(picture_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  bool open(const WindowOptions& o, std::string& err) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      err = std::string("video: ") + SDL_GetError();
+      return false;
+    }
+    videoInit_ = true;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                               o.windowHeight, SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0));
+    if (!window_) {
+      err = std::string("window: ") + SDL_GetError();
+      return false;
+    }
+    // SDL would otherwise back the window's surface with a GPU texture, starting the very GL context (a
+    // software one on a display without a GPU) this backend exists to avoid. An environment setting wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    picture_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, o.logicalWidth), std::max(1, o.logicalHeight), 32,
+                                              kFrameFormat);
+    if (picture_) {
+      SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);  // shown as it is, never blended
+      renderer_ = SDL_CreateSoftwareRenderer(picture_);
+    }
+    if (!renderer_) {
+      err = std::string("software renderer: ") + SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+
+  SDL_Renderer* sdl() const override { return renderer_; }
+  SDL_Window* window() const override { return window_; }
+  SDL_Surface* pictureSurface() const override { return picture_; }
+  bool eventsInWindowPixels() const override { return true; }
+  int width() const override { return picture_->w; }
+  int height() const override { return picture_->h; }
+  void beginFrame() override {}
+  void endFrame() override {
+    SDL_RenderFlush(renderer_);
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (!shown) return;
+    const Letterbox lb = letterbox({float(shown->w), float(shown->h)}, {float(width()), float(height())});
+    SDL_Rect to{int(std::lround(lb.offset.x)), int(std::lround(lb.offset.y)),
+                int(std::lround(float(width()) * lb.scale)), int(std::lround(float(height()) * lb.scale))};
+    if (to.w != shown->w || to.h != shown->h) SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    if (to.w == width() && to.h == height()) SDL_BlitSurface(picture_, nullptr, shown, &to);
+    else if (shown->format->format == picture_->format->format) SDL_SoftStretchLinear(picture_, nullptr, shown, &to);
+    else SDL_BlitScaled(picture_, nullptr, shown, &to);
+    SDL_UpdateWindowSurface(window_);
+  }
+  bool readFrame(RgbaImage& out) override { return readRenderer(renderer_, width(), height(), out); }
+
+ private:
+  bool videoInit_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* picture_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<RenderBackend> createOffscreenBackend(int width, int height, std::string* error) {
@@ -139,13 +207,21 @@ std::unique_ptr<RenderBackend> createOffscreenBackend(int width, int height, std
 }
 
 std::unique_ptr<RenderBackend> createWindowBackend(const WindowOptions& opt, std::string* error) {
-  auto b = std::make_unique<WindowBackend>();
   std::string err;
-  if (!b->open(opt, err)) {
-    if (error) *error = err;
-    return nullptr;
+#ifdef __EMSCRIPTEN__
+  const bool gpu = true;  // the page's canvas is WebGL
+#else
+  const bool gpu = opt.gpu;
+#endif
+  if (!gpu) {
+    auto b = std::make_unique<SoftWindowBackend>();
+    if (b->open(opt, err)) return b;
+  } else {
+    auto b = std::make_unique<WindowBackend>();
+    if (b->open(opt, err)) return b;
   }
-  return b;
+  if (error) *error = err;
+  return nullptr;
 }
 
 Letterbox letterbox(Vec2 win, Vec2 logical) {

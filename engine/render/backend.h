@@ -1,9 +1,13 @@
 #pragma once
-// Where a frame is drawn. Both backends draw through an SDL_Renderer with the same code, so the window and the
-// offscreen picture match:
-//  - window: an SDL window with a logical (portrait) size; the frame is drawn into a texture of exactly that
-//    size and scaled to the window with letterboxing, which also keeps the last frame readable after present;
-//  - offscreen: SDL's software renderer on a surface in memory. Needs no video driver and no display at all.
+// Where a frame is drawn. Every backend draws through an SDL_Renderer with the same code, so the window and
+// the offscreen picture match:
+//  - offscreen: SDL's software renderer on a surface in memory. Needs no video driver and no display at all;
+//  - window (the desktop's default): the offscreen picture, copied into the window's surface after each frame,
+//    letterboxed and scaled to the window. No GPU context: the window shows its first picture in
+//    milliseconds, and the picture is the headless one to the pixel;
+//  - GPU window (the browser, or asked for): SDL's accelerated renderer with a logical (portrait) size; the
+//    frame is drawn into a texture of exactly that size and scaled to the window with letterboxing, which
+//    also keeps the last frame readable after present.
 #include <memory>
 #include <string>
 
@@ -31,6 +35,9 @@ class RenderBackend {
   virtual SDL_Window* window() const { return nullptr; }
   // The picture's own pixels when the renderer draws into memory (ARGB8888), for drawing on the CPU; else null.
   virtual SDL_Surface* pictureSurface() const { return nullptr; }
+  // Whether SDL reports the window's mouse and finger positions in window pixels (0..1 of the window for
+  // fingers) rather than mapped onto the picture: true when no SDL renderer of the window maps them.
+  virtual bool eventsInWindowPixels() const { return false; }
 };
 
 struct WindowOptions {
@@ -41,6 +48,7 @@ struct WindowOptions {
   int windowHeight = 960;
   bool resizable = true;
   bool vsync = false;  // the app paces frames itself
+  bool gpu = false;    // SDL's accelerated renderer instead of the software picture (always so in the browser)
 };
 
 // Null and a message in error when the video subsystem, window or renderer cannot be created.

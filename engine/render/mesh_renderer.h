@@ -23,6 +23,9 @@ class MeshRenderer : public RenderComponent {
   Vec2 size{1, 1};  // world units before the object's scale, centred on the object
 
   void draw(DrawContext& ctx) override;
+  std::string_view texturePath() const override {
+    return material.color.a > 0 ? std::string_view(material.mainTexture) : std::string_view();
+  }
 };
 
 }  // namespace eng

@@ -56,6 +56,9 @@ class RenderComponent : public Component {
   int sortingOrder = 0;
 
   virtual void draw(DrawContext& ctx) = 0;
+  // The texture the next draw loads first, if it is sure to (the Renderer decodes a new scene's pictures side
+  // by side before drawing them). Empty when none or when not sure.
+  virtual std::string_view texturePath() const { return {}; }
   // World z of the drawing: larger is farther and drawn first.
   virtual float sortDepth() const { return gameObject().position().z; }
 

@@ -64,6 +64,13 @@ void Renderer::render(Engine& e) {
     if (a.z != b.z) return a.z > b.z;
     return a.order < b.order;
   });
+  // A new scene shows many pictures at once: decoded side by side, its first picture comes sooner.
+  if (e.sceneFrame() <= 1) {
+    std::vector<std::string_view> paths;
+    for (const Item& it : items_)
+      if (std::string_view p = it.r->texturePath(); !p.empty()) paths.push_back(p);
+    textures_.prefetch(e.resources(), paths);
+  }
 
   std::vector<Camera*> cams;
   for (Camera* c : e.findObjectsOfType<Camera>())

@@ -21,6 +21,7 @@ class SpriteRenderer : public RenderComponent {
   bool flipY = false;
 
   void draw(DrawContext& ctx) override;
+  std::string_view texturePath() const override { return color.a > 0 ? std::string_view(sprite) : std::string_view(); }
 };
 
 }  // namespace eng

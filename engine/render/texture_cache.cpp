@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -253,11 +255,17 @@ void bleedEdges(SDL_Surface* s) {
 
 }  // namespace
 
-Texture TextureCache::upload(SDL_Surface* in) {
-  Texture t;
+SDL_Surface* TextureCache::prepare(SDL_Surface* in) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_RGBA32, 0);
+  if (s) bleedEdges(s);
+  return s;
+}
+
+Texture TextureCache::upload(SDL_Surface* in) { return uploadPrepared(prepare(in)); }
+
+Texture TextureCache::uploadPrepared(SDL_Surface* s) {
+  Texture t;
   if (!s) return t;
-  bleedEdges(s);
   if (software_) {
     t.sdl = makeSoftware(s->w, s->h, [&](std::uint32_t* px, int stride) {
       for (int y = 0; y < s->h; ++y)
@@ -277,10 +285,10 @@ Texture TextureCache::upload(SDL_Surface* in) {
   } else {
     t.sdl = SDL_CreateTextureFromSurface(renderer_, s);
   }
+  t.width = s->w;
+  t.height = s->h;
   SDL_FreeSurface(s);
-  if (!t.sdl) return t;
-  t.width = in->w;
-  t.height = in->h;
+  if (!t.sdl) return {};
   // Straight (not premultiplied) alpha throughout: the art generator writes un-premultiplied PNGs.
   SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
@@ -306,6 +314,53 @@ Texture TextureCache::get(const Resources& res, std::string_view path) {
   }
   byPath_.emplace(std::move(key), t);
   return t;
+}
+
+void TextureCache::prefetch(const Resources& res, const std::vector<std::string_view>& paths) {
+  struct Job {
+    std::string key, file;
+    SDL_Surface* picture = nullptr;
+  };
+  std::vector<Job> jobs;
+  for (std::string_view path : paths) {
+    if (path.empty() || made_.count(std::string(path))) continue;
+    std::string key = res.root() + "/" + std::string(path);
+    if (byPath_.count(key) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; }))
+      continue;
+    jobs.push_back({std::move(key), {}, nullptr});
+    jobs.back().file = res.findFile(path, ".png");
+  }
+  if (jobs.size() < 2) return;  // nothing to do side by side: get() loads it
+  // The loader's one-time set-up, here rather than racing on the threads.
+  IMG_Init(IMG_INIT_PNG);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      if (jobs[i].file.empty()) continue;
+      if (SDL_Surface* decoded = IMG_Load(jobs[i].file.c_str())) {
+        jobs[i].picture = prepare(decoded);
+        SDL_FreeSurface(decoded);
+      }
+    }
+  };
+#ifdef __EMSCRIPTEN__
+  const size_t helpers = 0;  // the page is built without threads
+#else
+  const size_t helpers = std::min<size_t>(jobs.size() - 1, 3);
+#endif
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Job& j : jobs) {
+    if (j.file.empty()) {
+      byPath_.emplace(std::move(j.key), Texture{});  // findFile said so once
+      continue;
+    }
+    Texture t = uploadPrepared(j.picture);
+    if (!t) log::warn("cannot load texture " + j.file);
+    byPath_.emplace(std::move(j.key), t);
+  }
 }
 
 bool TextureCache::put(std::string_view path, const RgbaImage& img) {

@@ -34,6 +34,10 @@ class TextureCache {
 
   // Empty path: no texture, silently (a plain coloured shape).
   Texture get(const Resources& res, std::string_view path);
+  // Loads those of `paths` not loaded yet, decoding the files side by side on a few threads (a scene's first
+  // frame asks for a dozen large pictures at once); get() then finds them. The textures are the ones get()
+  // would have made.
+  void prefetch(const Resources& res, const std::vector<std::string_view>& paths);
   // A picture made at run time (captions, the share image) under a path of its own; replaces any earlier one.
   bool put(std::string_view path, const RgbaImage& img);
   void clear();
@@ -87,6 +91,9 @@ class TextureCache {
   };
   void destroyMade(SDL_Texture* t);
   Texture upload(SDL_Surface* s);
+  // The RGBA32 copy of a decoded picture that upload sends (safe on any thread); null on failure.
+  static SDL_Surface* prepare(SDL_Surface* decoded);
+  Texture uploadPrepared(SDL_Surface* s);  // takes s
   // A streaming RGBA32 texture, blending, locked: `fill` writes its pixels. Null on failure.
   template <class Fill>
   SDL_Texture* makeSoftware(int w, int h, Fill&& fill);

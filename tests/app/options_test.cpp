@@ -78,7 +78,7 @@ TEST(Options, MistakesAreOneLineNamingTheFlag) {
 TEST(Options, HelpListsEveryFlag) {
   const std::string help = app::helpText();
   for (const char* f : {"--headless", "--frames", "--seed", "--save-dir", "--input", "--record", "--screenshot",
-                        "--trace", "--report", "--platform", "--now", "--autoplay", "--demo", "--log", "--help"})
+                        "--trace", "--report", "--platform", "--now", "--autoplay", "--demo", "--gpu", "--timing", "--log", "--help"})
     EXPECT_NE(help.find(f), std::string::npos) << f;
 }
 

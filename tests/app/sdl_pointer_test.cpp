@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/sdl_pointer.h"
+#include "engine/render/backend.h"
 
 namespace {
 
@@ -106,3 +107,32 @@ TEST(SdlPointer, CancelEndsAHeldPressAndTheLateReleaseIsHarmless) {
 }
 
 }  // namespace
+
+// A window with no SDL renderer of its own gets positions in window pixels (fingers: 0..1 of the window);
+// the map puts them on the picture.
+TEST(SdlPointer, WindowPositionsGoThroughTheWindowMap) {
+  const eng::Vec2 window{1080, 960}, picture{540, 960};  // bars of 270 px left and right
+  auto map = [&] {
+    return app::SdlPointer::WindowMap{[=](eng::Vec2 q) { return eng::windowToLogical(q, window, picture); },
+                                      [=] { return window; }};
+  };
+  app::SdlPointer mouse(540, 960);
+  mouse.mapWindow(map());
+  mouse.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 370, 200));
+  eng::PointerSample s = mouse.sample(1);
+  EXPECT_TRUE(s.pressed);
+  EXPECT_NEAR(s.position.x, 100, 1e-3f);
+  EXPECT_NEAR(s.position.y, 200, 1e-3f);
+  mouse.handle(mouseMotion(810, 960));
+  s = mouse.sample(2);
+  EXPECT_NEAR(s.position.x, 540, 1e-3f);
+  EXPECT_NEAR(s.position.y, 960, 1e-3f);
+
+  app::SdlPointer touch(540, 960);
+  touch.mapWindow(map());
+  touch.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  s = touch.sample(1);
+  EXPECT_TRUE(s.pressed);
+  EXPECT_NEAR(s.position.x, 270, 1e-3f);
+  EXPECT_NEAR(s.position.y, 240, 1e-3f);
+}
