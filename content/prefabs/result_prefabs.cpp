@@ -240,9 +240,11 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
 }
 
 // The result's option and hint panels are the title's, with a back button that brings the result back (a fresh
-// copy: opening the panel removed the old one).
+// copy: opening the panel removed the old one). Going back removes the panel a few frames after the tap, in the
+// middle of its leave animation; the rest of the leave plays on a look-only copy.
 void linkBackToResult(eng::Engine& en, game::MenuController* back) {
   back->GoToNextMenu = en.resources().loadTemplate(kResultMenuPath);
+  if (eng::GameObject* panel = back->gameObject().parent()) panel->addComponent<PanelLeave>()->whenDestroyed = true;
 }
 
 }  // namespace

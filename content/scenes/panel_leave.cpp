@@ -17,6 +17,13 @@ bool wasShown(const eng::SpriteRenderer& r, const eng::GameObject& top) {
   return true;
 }
 
+// The pictures of a panel being destroyed: its whole tree is marked so, which the usual searches skip.
+void collectDestroyed(const eng::GameObject& o, const eng::GameObject& top, std::vector<eng::SpriteRenderer*>& out) {
+  for (const auto& c : o.components())
+    if (auto* r = dynamic_cast<eng::SpriteRenderer*>(c.get()); r && wasShown(*r, top)) out.push_back(r);
+  for (const eng::GameObject* ch : o.children()) collectDestroyed(*ch, top, out);
+}
+
 }  // namespace
 
 void PanelLeave::dropCopy() {
@@ -37,13 +44,17 @@ void PanelLeave::onEnable() {
 void PanelLeave::onDisable() {
   eng::GameObject& panel = gameObject();
   eng::Engine& en = engine();
-  if (panel.isDestroying() || en.scenePending() || duration <= 0) return;
+  if ((panel.isDestroying() && !whenDestroyed) || en.scenePending() || duration <= 0) return;
   // On and off in the same frame (set up hidden while its scene is built): it was never drawn.
   if (enabledAt_ == en.time().frameCount) return;
   dropCopy();
   std::vector<eng::SpriteRenderer*> shown;
-  for (eng::SpriteRenderer* r : panel.getComponentsInChildren<eng::SpriteRenderer>(true))
-    if (wasShown(*r, panel)) shown.push_back(r);
+  if (panel.isDestroying()) {
+    collectDestroyed(panel, panel, shown);
+  } else {
+    for (eng::SpriteRenderer* r : panel.getComponentsInChildren<eng::SpriteRenderer>(true))
+      if (wasShown(*r, panel)) shown.push_back(r);
+  }
   if (shown.empty()) return;
 
   // The copy stands in the panel's place under the same parent, so it keeps following a moving HUD.

@@ -17,6 +17,8 @@ class PanelLeave : public eng::Component {
   ENG_CLONEABLE(PanelLeave)
   float duration = 0.18f;
   float toScale = 0.9f;
+  // Also leave when the object is destroyed (outside scene loads), for panels removed rather than switched off.
+  bool whenDestroyed = false;
 
   // The copy now on screen, if the leave is still playing.
   eng::GameObject* leaving() const { return copy_.get(); }

@@ -11,6 +11,7 @@
 #include "game/data/save_data.h"
 #include "game/life/ads.h"
 #include "game/life/life.h"
+#include "game/menu/enter_animations.h"
 #include "game/menu/fade.h"
 #include "game/menu/life_up_controller.h"
 #include "game/menu/map_controller.h"
@@ -82,6 +83,7 @@ void MenuController::MakePrefab(eng::GameObject* instance, const std::string& pa
   if (instance && instance->isTemplate()) {
     eng::GameObject* copy = e.instantiate(*instance, parent);
     copy->setLocalPosition({0, 0, 0});
+    HiddenUntilStarted::Hide(*copy);
     if (!back_button_string.empty())
       if (eng::GameObject* back = copy->find(back_button_string))
         if (auto* m = back->getComponent<MenuController>(); m && !m->GoToNextMenu) m->GoToNextMenu = TitleMenu;

@@ -112,6 +112,24 @@ TEST_F(Menus, AForwardSelectionCopiesThePanelLinksItsBackButtonAndTheTitleLeaves
   EXPECT_FLOAT_EQ(copy()->find("Card")->getComponent<eng::SpriteRenderer>()->color.a, 1.f);
 }
 
+// The copy's behaviours set it up when they start, a frame after the copy was made; the frame it was made in must
+// not draw it as its template was built (here: the card whole, before its pop-in's first look of alpha 0).
+TEST_F(Menus, APanelCopyIsNotDrawnBeforeItsFirstFrameThenShowsItsEnterAnimationsFirstLook) {
+  option->onSelect();
+  ASSERT_NE(copy(), nullptr);
+  eng::GameObject* card = copy()->find("Card");
+  const auto drawn = [&] {
+    const eng::Vec3 s = card->lossyScale();
+    return s.x != 0 && s.y != 0 && card->getComponent<eng::SpriteRenderer>()->color.a > 0;
+  };
+  EXPECT_FALSE(drawn()) << "drawn as built in the frame it was copied";
+  frames(1);
+  EXPECT_EQ(copy()->localScale(), (eng::Vec3{1, 1, 1})) << "its own size back once it started";
+  EXPECT_FLOAT_EQ(card->getComponent<eng::SpriteRenderer>()->color.a, 0.f) << "the pop-in's first look";
+  frames(15);
+  EXPECT_TRUE(drawn());
+}
+
 TEST_F(Menus, TheLinkedBackButtonReturnsToTheTitleWhichPlaysItsEnterAnimationAgain) {
   auto* in = option->gameObject().addComponent<MoveObjectActiveController>();
   in->mAlphaParamList = {{0, 0, 0, Loop::Init, 0, Ease::linear},

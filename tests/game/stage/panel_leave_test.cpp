@@ -77,6 +77,32 @@ TEST_F(Leave, TheCopyStandsWhereThePanelWasThenShrinksFadesAndGoes) {
   EXPECT_EQ(e.find("Panel(Leaving)"), nullptr);
 }
 
+// A panel removed by destroying it (a menu copy going back to the result) leaves like one switched off, when it
+// asks to; by default a destroyed panel just goes.
+TEST_F(Leave, ADestroyedPanelLeavesOnlyWhenItAsks) {
+  for (bool asks : {true, false}) {
+    SCOPED_TRACE(asks);
+    makePanel();
+    leave->whenDestroyed = asks;
+    eng::Ref<eng::GameObject> destroyed;
+    destroyed.reset(panel);
+    e.destroy(panel);
+    frames(1);
+    EXPECT_EQ(destroyed.get(), nullptr) << "the panel itself is gone";
+    eng::GameObject* copy = e.find("Panel(Leaving)");
+    ASSERT_EQ(copy != nullptr, asks);
+    if (!asks) continue;
+    const auto pics = copy->getComponentsInChildren<eng::SpriteRenderer>();
+    ASSERT_EQ(pics.size(), 1u) << "only what was shown is copied";
+    EXPECT_FLOAT_EQ(pics[0]->color.a, 0.6f) << "it starts as the panel looked";
+    frames(3);
+    EXPECT_GT(pics[0]->color.a, 0.f);
+    EXPECT_LT(pics[0]->color.a, 0.6f) << "fading";
+    seconds(0.3f);
+    EXPECT_EQ(e.find("Panel(Leaving)"), nullptr);
+  }
+}
+
 TEST_F(Leave, APanelReopenedDuringItsLeaveShowsInFullWithNoCopy) {
   makePanel();
   panel->setActive(false);
