@@ -209,17 +209,6 @@ std::string clipName(const std::string& path) {
   return name;
 }
 
-// Reads up to `size` bytes at `offset`; returns how many arrived.
-size_t readAt(int fd, std::uint64_t offset, void* buf, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(fd, static_cast<char*>(buf) + got, size - got, off_t(offset + got));
-    if (r <= 0) break;
-    got += size_t(r);
-  }
-  return got;
-}
-
 struct File {
   int fd = -1;
   explicit File(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
@@ -279,7 +268,7 @@ ClipRef parseWav(std::span<const std::uint8_t> bytes, std::string* error, std::s
 bool readWavLayout(const std::string& path, WavLayout& out, std::string* error) {
   File f(path);
   if (f.fd < 0) return fail(error, "cannot open the file");
-  auto read = [&](std::uint64_t off, void* buf, size_t size) { return readAt(f.fd, off, buf, size); };
+  auto read = [&](std::uint64_t off, void* buf, size_t size) { return readFileAt(f.fd, off, buf, size); };
   return scanWav(read, f.size(), out, error);
 }
 
@@ -292,10 +281,10 @@ bool readWavSamples(const std::string& path, const WavLayout& layout, std::vecto
   std::vector<std::int16_t> samples(size_t(frames) * size_t(layout.clipChannels()));
   if (layout.tag == kPcm && layout.bits == 16 && layout.channels == layout.clipChannels()) {
     // Already what we keep: straight into the samples, with no second copy of a long file in memory.
-    if (readAt(f.fd, layout.dataOffset, samples.data(), bytes) != bytes) return false;
+    if (readFileAt(f.fd, layout.dataOffset, samples.data(), bytes) != bytes) return false;
   } else {
     std::vector<std::uint8_t> data(bytes);
-    if (readAt(f.fd, layout.dataOffset, data.data(), data.size()) != data.size()) return false;
+    if (readFileAt(f.fd, layout.dataOffset, data.data(), data.size()) != data.size()) return false;
     convertWavFrames(layout, data.data(), size_t(frames), samples.data());
   }
   out = std::move(samples);
@@ -319,7 +308,7 @@ ClipRef loadWavFile(const std::string& path, std::string* error) {
   }
   // One read of the whole file.
   std::vector<std::uint8_t> bytes(size_t(f.size()));
-  bytes.resize(readAt(f.fd, 0, bytes.data(), bytes.size()));
+  bytes.resize(readFileAt(f.fd, 0, bytes.data(), bytes.size()));
   return parseWav(bytes, error, clipName(path));
 }
 
@@ -355,6 +344,16 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
   put32(dataBytes);
   for (std::int16_t s : clip.samples()) put16(std::uint16_t(s));
   return out;
+}
+
+std::size_t readFileAt(int fd, std::uint64_t offset, void* buf, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t r = ::pread(fd, static_cast<char*>(buf) + got, size - got, off_t(offset + got));
+    if (r <= 0) break;
+    got += std::size_t(r);
+  }
+  return got;
 }
 
 }  // namespace eng

@@ -117,6 +117,10 @@ std::shared_ptr<const AudioClip> streamedWavClip(const std::string& path, const 
 bool readWavSamples(const std::string& path, const WavLayout& layout, std::vector<std::int16_t>& out,
                     std::int64_t maxFrames = -1);
 
+// Reads up to `size` bytes of an open file at `offset`, through short reads; returns how many arrived (the loader and
+// the streamer both read this way).
+std::size_t readFileAt(int fd, std::uint64_t offset, void* buf, std::size_t size);
+
 // 16-bit PCM WAV bytes of a clip (tests and tools).
 std::vector<std::uint8_t> encodeWav(const AudioClip& clip);
 

@@ -13,16 +13,6 @@ namespace {
 constexpr std::size_t kChunkFrames = 8192;
 // How often the thread looks at its rings while any is open.
 constexpr auto kTick = std::chrono::milliseconds(5);
-
-size_t readAt(int fd, std::uint64_t offset, void* buf, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(fd, static_cast<char*>(buf) + got, size - got, off_t(offset + got));
-    if (r <= 0) break;
-    got += size_t(r);
-  }
-  return got;
-}
 }  // namespace
 
 // ---- feed ----
@@ -131,7 +121,7 @@ void StreamFeed::readFrames(std::int64_t frame, std::size_t frames, std::size_t 
     if (scratch.size() < bytes) scratch.resize(bytes);
     dst = scratch.data();
   }
-  const std::size_t got = fd_ >= 0 ? readAt(fd_, l.dataOffset + std::uint64_t(frame) * block, dst, bytes) : 0;
+  const std::size_t got = fd_ >= 0 ? readFileAt(fd_, l.dataOffset + std::uint64_t(frame) * block, dst, bytes) : 0;
   const std::size_t whole = got / block;
   if (!direct) convertWavFrames(l, dst, whole, out);
   // A file cut short or unreadable where its header promised frames plays silence there.
