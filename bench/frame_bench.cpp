@@ -7,7 +7,7 @@
 //    (a RelWithDebInfo build names file and line; Release names the functions it can);
 //  - BM_CallgrindSteadyFrames/0: frames 1,000-3,000 bracketed for callgrind (instructions per frame), e.g.
 //      valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/tmp/cg.out
-//        build/rel/bench/bench_frame --benchmark_filter=Callgrind/0
+//        build/rel/bench/bench_frame --benchmark_filter=CallgrindSteadyFrames/0
 //    then divide the total instructions (callgrind_annotate /tmp/cg.out | head) by 2,000.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
