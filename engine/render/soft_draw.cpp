@@ -369,24 +369,18 @@ bool drawTrianglesSoft(const DrawContext& ctx, const Texture& tex, const std::ve
     };
     // Attributes: texel u, v (minus the half texel of linear filtering) and the colour, 0..255.
     float base[6], ddx[6], ddy[6];
-    const float a0[6] = {v[0]->tex_coord.x * float(tw) - 0.5f,
-                         v[0]->tex_coord.y * float(th) - 0.5f,
-                         float(v[0]->color.r),
-                         float(v[0]->color.g),
-                         float(v[0]->color.b),
-                         float(v[0]->color.a)};
-    const float a1[6] = {v[1]->tex_coord.x * float(tw) - 0.5f,
-                         v[1]->tex_coord.y * float(th) - 0.5f,
-                         float(v[1]->color.r),
-                         float(v[1]->color.g),
-                         float(v[1]->color.b),
-                         float(v[1]->color.a)};
-    const float a2[6] = {v[2]->tex_coord.x * float(tw) - 0.5f,
-                         v[2]->tex_coord.y * float(th) - 0.5f,
-                         float(v[2]->color.r),
-                         float(v[2]->color.g),
-                         float(v[2]->color.b),
-                         float(v[2]->color.a)};
+    auto attrsOf = [&](const SDL_Vertex& p, float out[6]) {
+      out[0] = p.tex_coord.x * float(tw) - 0.5f;
+      out[1] = p.tex_coord.y * float(th) - 0.5f;
+      out[2] = float(p.color.r);
+      out[3] = float(p.color.g);
+      out[4] = float(p.color.b);
+      out[5] = float(p.color.a);
+    };
+    float a0[6], a1[6], a2[6];
+    attrsOf(*v[0], a0);
+    attrsOf(*v[1], a1);
+    attrsOf(*v[2], a2);
     for (int k = 0; k < 6; ++k) {
       attr(a0[k], a1[k], a2[k], ddx[k], ddy[k]);
       base[k] = a0[k];
