@@ -145,9 +145,10 @@ void buildShare(eng::Engine& e, eng::GameObject* front, game::ResultController* 
 void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   root.addComponent<game::HudFollower>();
   // The controller builds the screen on its first frame, a frame after the copy was made and drawn: the screen
-  // stays hidden until then, and while most of the continue offer's leave (0.18 s) plays, if one does.
+  // stays hidden until then, and while most of the leave of what it replaces plays (the continue offer's, or the
+  // options' and hints' with their look-only copy after them), if one does.
   auto* pop = root.addComponent<PanelPop>();
-  pop->delay = 0.12f;
+  pop->delay = 0.3f;
   pop->delayForLeaves = true;
   pop->fromScale = 0.88f;
   auto* rc = root.addComponent<game::ResultController>();
@@ -240,11 +241,16 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
 }
 
 // The result's option and hint panels are the title's, with a back button that brings the result back (a fresh
-// copy: opening the panel removed the old one). Going back removes the panel a few frames after the tap, in the
-// middle of its leave animation; the rest of the leave plays on a look-only copy.
+// copy: opening the panel removed the old one). Going back removes the panel 0.05 s after the tap (the copy the
+// navigation makes removes the panel it was opened from that long after), in the middle of its leave animation;
+// the rest of the leave plays on a look-only copy.
 void linkBackToResult(eng::Engine& en, game::MenuController* back) {
   back->GoToNextMenu = en.resources().loadTemplate(kResultMenuPath);
-  if (eng::GameObject* panel = back->gameObject().parent()) panel->addComponent<PanelLeave>()->whenDestroyed = true;
+  if (eng::GameObject* panel = back->gameObject().parent()) {
+    auto* leave = panel->addComponent<PanelLeave>();
+    leave->whenDestroyed = true;
+    leave->playedWhenDestroyed = 0.05f;
+  }
 }
 
 }  // namespace

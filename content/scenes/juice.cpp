@@ -11,6 +11,7 @@
 #include "game/anim/move_object_controller_base.h"
 #include "game/data/gamesetting.h"
 #include "game/life/life.h"
+#include "game/menu/menu_move_object_controller.h"
 #include "game/runend/pause_manager.h"
 
 namespace content {
@@ -22,6 +23,15 @@ float easeOutBack(float t) {
 }
 
 float realDelta(eng::Engine& e) { return std::min(e.time().unscaledDeltaTime, 0.1f); }
+
+// Whether some other panel is still clearly on its way out.
+bool leaveUnderWay(const eng::Engine& e) {
+  for (const LeavingCopy* c : e.findObjectsOfType<LeavingCopy>())
+    if (c->progress() < 2.f / 3.f) return true;
+  for (const game::MenuFinishMoveObjectController* c : e.findObjectsOfType<game::MenuFinishMoveObjectController>())
+    if (!c->isAnimeEnd()) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -67,7 +77,7 @@ void PanelPop::apply(float k) {
 void PanelPop::lateUpdate() {
   if (!running_) return;
   const bool starting = t_ < 0;
-  if (t_ < 0 && delayForLeaves && !engine().findObjectOfType<LeavingCopy>()) t_ = 0;
+  if (t_ < 0 && delayForLeaves && !leaveUnderWay(engine())) t_ = 0;
   t_ += realDelta(engine());
   if (t_ < 0) return;
   if (starting) collect();

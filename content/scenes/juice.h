@@ -27,7 +27,9 @@ class PanelPop : public eng::Component {
   float duration = 0.28f;
   float fromScale = 0.82f;
   float delay = 0;  // seconds of real time
-  // The delay only lasts while another panel's leave plays (at least until the first frame after it opened).
+  // The delay then lasts at most as long as another panel's leave has most of its way still to go (at least
+  // until the first frame after it opened): a leave animation playing on a panel, or a leaving copy in its first
+  // two thirds. A panel that comes back as another leaves so pops in as that one is nearly gone, not under it.
   bool delayForLeaves = false;
 
   void onEnable() override;

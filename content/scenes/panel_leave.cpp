@@ -75,6 +75,7 @@ void PanelLeave::onDisable() {
   lc->duration = duration;
   lc->toScale = toScale;
   lc->baseScale = root->localScale();
+  if (panel.isDestroying()) lc->skip(std::min(playedWhenDestroyed, duration));
   const eng::Vec3 rs = root->lossyScale();
   auto div = [](float a, float b) { return b != 0 ? a / b : a; };
   for (eng::SpriteRenderer* r : shown) {
@@ -97,10 +98,12 @@ void PanelLeave::onDisable() {
   copiedAt_ = en.time().frameCount;
 }
 
+float LeavingCopy::progress() const { return duration > 0 ? std::clamp(t_ / duration, 0.f, 1.f) : 1.f; }
+
 void LeavingCopy::update() {
   // Real time: the pause and the run's end hold the game clock at 0 while panels close.
   t_ += std::min(engine().time().unscaledDeltaTime, 0.1f);
-  const float k = duration > 0 ? std::clamp(t_ / duration, 0.f, 1.f) : 1.f;
+  const float k = progress();
   const float ease = k * k;  // slow start, quick finish
   const float s = 1.f + (toScale - 1.f) * ease;
   gameObject().setLocalScale({baseScale.x * s, baseScale.y * s, baseScale.z});

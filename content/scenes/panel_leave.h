@@ -19,6 +19,9 @@ class PanelLeave : public eng::Component {
   float toScale = 0.9f;
   // Also leave when the object is destroyed (outside scene loads), for panels removed rather than switched off.
   bool whenDestroyed = false;
+  // Seconds of the leave already seen when the panel is destroyed (its own leave animation played until then):
+  // the copy goes on from there instead of starting the leave again.
+  float playedWhenDestroyed = 0;
 
   // The copy now on screen, if the leave is still playing.
   eng::GameObject* leaving() const { return copy_.get(); }
@@ -47,6 +50,9 @@ class LeavingCopy : public eng::Component {
   std::vector<Part> parts;
 
   void update() override;
+  // Share of the leave played, 0 to 1.
+  float progress() const;
+  void skip(float seconds) { t_ += seconds; }
 
  private:
   float t_ = 0;

@@ -3,6 +3,7 @@
 // shows; and the share region, the share text and the leaderboard client that never signs in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/services/platform.h"
 #include "engine/services/rewarded_video.h"
 #include "game/life/ads.h"
+#include "game/menu/menu_controller.h"
 #include "game/runend/result_controller.h"
 #include "game/runend/result_manager.h"
 #include "game/runend/result_parts.h"
@@ -250,7 +252,7 @@ TEST_F(ResultScreen, OpeningTheResultEndsAnyPendingRestart) {
 
 // The copy is made and drawn a frame before the controller builds the screen: nothing of it may show before
 // its values are set. It then comes in over a few frames, after most of the continue offer's leave when there is
-// one (NO THANKS), at once when there is none (back from the options).
+// one (NO THANKS), at once when nothing leaves.
 TEST_F(ResultScreen, NothingShowsBeforeTheScreenIsBuiltThenItPopsInWithItsOwnValues) {
   save->ClearStageCount(7);
   ASSERT_TRUE(save->IsPresent());
@@ -269,7 +271,7 @@ TEST_F(ResultScreen, NothingShowsBeforeTheScreenIsBuiltThenItPopsInWithItsOwnVal
     int firstShownFrom, firstShownTo;
   };
   for (const Case c : {Case{true, 6, 12}, Case{false, 1, 1}}) {
-    SCOPED_TRACE(c.offerLeaving ? "after the offer" : "back from the options");
+    SCOPED_TRACE(c.offerLeaving ? "after the offer" : "nothing leaving");
     eng::GameObject* offer = e.createObject("Offer");
     content::sprite(*offer, "sprite/white", {4, 4});
     offer->addComponent<content::PanelLeave>();
@@ -305,6 +307,68 @@ TEST_F(ResultScreen, NothingShowsBeforeTheScreenIsBuiltThenItPopsInWithItsOwnVal
     EXPECT_FLOAT_EQ(menu->localScale().y, 1.f);
     e.destroy(menu);
     e.destroy(offer);
+    frames(1);
+  }
+}
+
+// Back from the result's options (or hints) as the navigation does it: the options play their leave, are removed
+// 0.05 s after the tap and leave on a look-only copy. The new result stays out of the picture until the options
+// are mostly gone, so nothing of it (its PLAY AGAIN below the smaller options card) shows through them first,
+// and no frame shows neither.
+TEST_F(ResultScreen, BackFromItsOptionsTheResultComesInAsTheOptionsGo) {
+  eng::GameObject* root = e.createObject("MenuObject");
+  for (const char* panelPath : {content::kResultOptionMenuPath, content::kResultHintsMenuPath}) {
+    SCOPED_TRACE(panelPath);
+    eng::GameObject* t = e.resources().loadTemplate(panelPath);
+    ASSERT_NE(t, nullptr);
+    eng::GameObject* panel = e.instantiate(*t, root);
+    frames(40);  // popped in
+    eng::GameObject* back = nullptr;
+    for (eng::GameObject* c : panel->children())
+      if (c->getComponent<MenuController>() && c->getComponent<MenuController>()->IsGoToNextMenu()) back = c;
+    ASSERT_NE(back, nullptr);
+    const std::string panelName = panel->name(), leavingName = panelName + "(Leaving)";
+    back->getComponent<MenuController>()->onSelect();
+    eng::GameObject* result = nullptr;
+    for (eng::GameObject* c : root->children())
+      if (c != panel && c->name().rfind("ResultMenu", 0) == 0) result = c;
+    ASSERT_NE(result, nullptr) << "the tap makes a new result";
+
+    // The card of the options as drawn: the panel's own, then its leaving copy's.
+    auto panelAlpha = [&] {
+      float a = 0;
+      for (eng::GameObject* o : {e.find(panelName), e.find(leavingName)}) {
+        if (!o || o->isDestroying() || !o->activeInHierarchy()) continue;
+        if (eng::GameObject* card = o->find("Card"))
+          if (auto* r = card->getComponent<eng::SpriteRenderer>(); r && card->activeInHierarchy())
+            a = std::max(a, r->color.a);
+      }
+      return a;
+    };
+    // The result's strongest shown picture this frame, 0 when none is drawn.
+    auto resultAlpha = [&] {
+      float a = 0;
+      if (result->lossyScale().x == 0) return a;
+      for (eng::SpriteRenderer* r : result->getComponentsInChildren<eng::SpriteRenderer>())
+        if (r->enabled() && !r->sprite.empty() && r->gameObject().lossyScale().x != 0) a = std::max(a, r->color.a);
+      return a;
+    };
+    bool sawLeavingCopy = false;
+    for (int f = 1; f <= 40; ++f) {
+      frames(1);
+      SCOPED_TRACE(f);
+      sawLeavingCopy = sawLeavingCopy || e.find(leavingName);
+      const float options = panelAlpha();
+      if (resultAlpha() > 0) {
+        EXPECT_LE(options, 0.6f) << "the result shows through options still this strong";
+      }
+      EXPECT_GT(std::max(options, resultAlpha()), 0.2f) << "a frame with neither panel more than faint";
+    }
+    EXPECT_TRUE(sawLeavingCopy) << "the options leave on a copy after they are removed";
+    EXPECT_EQ(panelAlpha(), 0.f) << "the options are gone";
+    EXPECT_FLOAT_EQ(result->find("ResultFront/ResultCard")->getComponent<eng::SpriteRenderer>()->color.a, 1.f)
+        << "the result popped in to its authored look";
+    e.destroy(result);
     frames(1);
   }
 }
