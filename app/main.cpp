@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -121,7 +122,21 @@ struct Run {
   std::unique_ptr<autoplay::AutoPlayer> bot;
   std::unique_ptr<game::GameTrace> trace;
   std::uint64_t seed = 1;  // --seed, or the seed a replay file was recorded with
+  std::future<std::unique_ptr<eng::KeyValueStore>> storeAhead;  // the save store, if opened ahead
 };
+
+// Opening the save store takes tens of milliseconds (checking it, or on a first start creating it and syncing
+// it to disk): on a thread of its own it overlaps with the display's start-up. The page has no threads.
+std::future<std::unique_ptr<eng::KeyValueStore>> openStoreAhead(const app::Options& opt) {
+#ifdef __EMSCRIPTEN__
+  (void)opt;
+  return {};
+#else
+  return std::async(std::launch::async, [path = eng::defaultSavePath(opt.saveDir)] {
+    return eng::SqliteStore::open(path);
+  });
+#endif
+}
 
 nlohmann::json storeJson(eng::KeyValueStore& s) {
   nlohmann::json out = nlohmann::json::object();
@@ -159,7 +174,8 @@ int setUpEngine(Run& run, const app::Options& opt) {
 #ifdef __EMSCRIPTEN__
   app::web::watchSaveCommits();
 #endif
-  e.setStore(eng::SqliteStore::open(eng::defaultSavePath(opt.saveDir)));
+  e.setStore(run.storeAhead.valid() ? run.storeAhead.get()
+                                    : eng::SqliteStore::open(eng::defaultSavePath(opt.saveDir)));
 
   e.addModule(std::make_unique<eng::PhysicsWorld>());
   e.addModule(std::make_unique<eng::PickModule>());
@@ -293,6 +309,15 @@ int windowFrame(Run& run, app::FrameLoop& loop, Uint64& last) {
 // The real clock feeds the loop; a screenshot frame draws even in the middle of a catch-up.
 void runWindow(Run& run, app::FrameLoop& loop, const Screenshots& shots, app::FrameTimes* times) {
   loop.drawStep = [&shots](long long frame, bool last) { return last || shots.isShot(frame); };
+  // Nothing is worth waiting for before the game's first picture: the boot scene's frame (which only asks for
+  // the game scene) and the game scene's first frame run at once instead of a step of real time apart each.
+  constexpr int kMaxBootFrames = 4;
+  for (int i = 0; i < kMaxBootFrames && loop.running(); ++i) {
+    loop.iterate(eng::kFrameStep);
+    const bool game = run.e.sceneIndex() != content::kBootScene;
+    if (times) times->shown(steadySeconds(), 1, game);
+    if (game) break;
+  }
   Uint64 last = SDL_GetPerformanceCounter();
   while (loop.running()) {
     const int steps = windowFrame(run, loop, last);
@@ -364,11 +389,12 @@ int playInBrowser(const app::Options& given) {
 }
 #endif
 
-int play(const app::Options& opt) {
+int play(const app::Options& opt, std::future<std::unique_ptr<eng::KeyValueStore>> store) {
 #ifdef __EMSCRIPTEN__
   if (!opt.headless) return playInBrowser(opt);
 #endif
   Run run;
+  run.storeAhead = std::move(store);
   if (int rc = setUpRun(run, opt)) return rc;
 
   Screenshots shots(opt.screenshots);
@@ -414,11 +440,12 @@ int main(int argc, char** argv) {
   eng::log::setForced(opt.log);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  auto store = openStoreAhead(opt);
   if (!opt.headless && !hasDisplay()) {
     std::fprintf(stderr,
                  "ropeswing: no display found. Without one, run headless: --headless --frames N [--seed S] "
                  "[--save-dir DIR] [--input FILE] [--record FILE] [--screenshot F:PATH] [--report] (see --help)\n");
     return 1;
   }
-  return play(opt);
+  return play(opt, std::move(store));
 }
