@@ -8,6 +8,7 @@
 #include "content/prefabs/menu_paths.h"
 #include "content/prefabs/progress_layout.h"
 #include "content/scenes/menu_build.h"
+#include "content/scenes/panel_leave.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
@@ -78,9 +79,13 @@ void pulse(eng::GameObject& o, float amount) {
 }
 
 // The panel's root, the dimmed screen and the body that holds the card and everything on it. The panel's buttons
-// that the navigation finds by name stay direct children of the root.
+// that the navigation finds by name stay direct children of the root. Closing it removes the copy 0.02 s after
+// the tap, a frame into its leave animation: the rest of the leave plays on a look-only copy.
 eng::GameObject* panelBase(eng::Engine& e, eng::GameObject& root, const std::string& card, Vec2 cardSize, float cardY) {
   root.addComponent<game::HudFollower>();
+  auto* leave = root.addComponent<PanelLeave>();
+  leave->whenDestroyed = true;
+  leave->playedWhenDestroyed = 0.02f;
   pictureNode(e, &root, "Backdrop", "sprite/white", {0, 0, kBackdropZ}, {16.f, 27.f}, kOrder - 2)
       ->getComponent<eng::SpriteRenderer>()
       ->color = Color{0.02f, 0.01f, 0.08f, 0.7f};
@@ -90,13 +95,15 @@ eng::GameObject* panelBase(eng::Engine& e, eng::GameObject& root, const std::str
   return body;
 }
 
-// A back or OK button: a menu node without a next panel (the navigation points it at the title).
+// A back or OK button: a menu node without a next panel (the navigation points it at the title). One picture at
+// its authored alpha, so it comes in and leaves fading, as the other panels' back buttons do.
 eng::GameObject* menuButton(eng::Engine& e, eng::GameObject& root, const std::string& name, const std::string& art,
                             Vec3 pos, Vec2 size) {
   eng::GameObject* b = pictureNode(e, &root, name, art, pos, size, kOrder + 5);
   pickBox(*b, size);
   b->addComponent<game::MenuController>();
-  popInAndOut(*b, 0.12f);
+  menu::popIn<game::MenuStartMoveObjectController>(*b, 0.12f)->IsGameStartAnimation = true;
+  menu::fadeOut<game::MenuFinishMoveObjectController>(*b);
   return b;
 }
 

@@ -44,14 +44,16 @@ inline game::MenuController* menuButton(eng::Engine& e, eng::GameObject* parent,
   return o->addComponent<game::MenuController>();
 }
 
-// Enter: after `delay` seconds the element pops from 60 % size with a small overshoot while fading in.
+// Enter: after `delay` seconds the element pops from 60 % size with a small overshoot while fading in. Only the
+// width and height grow: a shrunk depth would pull the element's children back behind what they stand in front
+// of (a panel's body behind its own dimmed backdrop) until the pop is over.
 template <class C>
 C* popIn(eng::GameObject& o, float delay, float time = 0.3f) {
   auto* c = o.addComponent<C>();
   const eng::Vec3 s = o.localScale();
   c->mScaleParamList = {
-      {s * 0.6f, 0, delay, Loop::Init, 0, Ease::linear},
-      {{1, 1, 1}, time, 0, Loop::next, 0, Ease::easeOutBack},
+      {{s.x * 0.6f, s.y * 0.6f, s.z}, 0, delay, Loop::Init, 0, Ease::linear},
+      {{1, 1, 0}, time, 0, Loop::next, 0, Ease::easeOutBack},
       {{0, 0, 0}, 0, 0, Loop::End, 0, Ease::linear},
   };
   c->mAlphaParamList = {
