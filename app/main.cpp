@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/app_pause.h"
 #include "app/build_id.h"
 #include "app/frame_loop.h"
 #include "app/frame_times.h"
@@ -113,6 +114,7 @@ class Screenshots {
 // before the engine that points at them.
 struct Run {
   eng::Engine e;
+  app::AppPause pause{e};  // the components and the sound pause with the app
   eng::Renderer* render = nullptr;
   std::unique_ptr<eng::Services> services;
   ScriptedPointer pointer;
@@ -278,17 +280,10 @@ void handleEvent(Run& run, app::FrameLoop& loop, const SDL_Event& ev) {
       loop.stop();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      run.sdlPointer->cancel();
-      run.e.appPause(true);
-      break;
-    case SDL_APP_DIDENTERFOREGROUND: run.e.appPause(false); break;
+    case SDL_APP_DIDENTERFOREGROUND:
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        run.sdlPointer->cancel();
-        run.e.appPause(true);
-      } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        run.e.appPause(false);
-      }
+      // A finger or button held when the pause came is let go.
+      if (run.pause.handle(ev) == app::AppPause::Change::Paused) run.sdlPointer->cancel();
       break;
     default: run.sdlPointer->handle(ev);
   }

@@ -23,7 +23,8 @@ int deleteAndNote(sqlite3_vfs* vfs, const char* path, int syncDir) {
   return gBaseDelete(vfs, path, syncDir);
 }
 
-// The sound stops with the frames: the mixer would otherwise play on in a hidden tab while the game stands still.
+// The page's sound stops with the frames. The app's pause holds the mixer; this also stops the browser asking for
+// (silent) blocks in a hidden tab.
 // clang-format off
 EM_JS(void, suspendSound, (int suspend), {
   const ctx = Module.SDL2 && Module.SDL2.audioContext;

@@ -70,8 +70,11 @@ class Audio final : public Module {
   std::size_t residentBytes() const;
 
   void audioPhase(Engine& e) override;
-  // Application pause: the hardware output goes quiet, the null device stops advancing.
+  // Application pause (the engine passes it on): the hardware output goes quiet and the null device stops
+  // advancing; the voices, their volumes included, go on where they were at the resume.
+  void appPause(Engine&, bool paused) override { setPaused(paused); }
   void setPaused(bool paused);
+  bool paused() const { return core_->device->paused(); }
 
  private:
   struct Job {

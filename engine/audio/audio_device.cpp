@@ -82,7 +82,7 @@ void SdlAudioDevice::unlock() {
   if (id_) SDL_UnlockAudioDevice(id_);
 }
 
-void SdlAudioDevice::setPaused(bool paused) {
+void SdlAudioDevice::onPaused(bool paused) {
   if (id_) SDL_PauseAudioDevice(id_, paused ? 1 : 0);
 }
 

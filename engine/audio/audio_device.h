@@ -33,10 +33,19 @@ class AudioDevice {
   // Once per frame from the engine's audio phase, with the unscaled frame delta. The hardware device keeps
   // its own time (the sound card pulls samples); the null device advances by exactly this much.
   virtual void update(double /*seconds*/) {}
-  virtual void setPaused(bool /*paused*/) {}
+  // The application's pause: the sound card gets silence and the null device stops advancing, so every voice
+  // keeps its place and goes on from there at the resume.
+  void setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    onPaused(paused);
+  }
+  bool paused() const { return paused_; }
 
  protected:
+  virtual void onPaused(bool /*paused*/) {}
   Mixer& mixer_;
+  bool paused_ = false;
 };
 
 // No hardware: time passes only through advance(), so tests see exact positions. Mixes by default, so the
@@ -46,7 +55,6 @@ class NullAudioDevice final : public AudioDevice {
   explicit NullAudioDevice(Mixer& m) : AudioDevice(m) {}
   bool isHardware() const override { return false; }
   void update(double seconds) override { advance(seconds); }
-  void setPaused(bool p) override { paused_ = p; }
 
   // Advances by a duration; fractions of a frame carry over, so 60 steps of 1/60 s are exactly one second.
   void advance(double seconds);
@@ -65,7 +73,6 @@ class NullAudioDevice final : public AudioDevice {
  private:
   bool rendering_ = true;
   bool capture_ = false;
-  bool paused_ = false;
   double carry_ = 0;
   std::int64_t frames_ = 0;
   float peak_ = 0;
@@ -84,10 +91,10 @@ class SdlAudioDevice final : public AudioDevice {
   bool isHardware() const override { return true; }
   void lock() override;
   void unlock() override;
-  void setPaused(bool paused) override;
   int bufferFrames() const { return buffer_; }
 
  private:
+  void onPaused(bool paused) override;
   static void callback(void* self, std::uint8_t* stream, int len);
   std::uint32_t id_ = 0;
   int buffer_ = 0;

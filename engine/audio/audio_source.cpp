@@ -120,7 +120,9 @@ void AudioSource::start(float delaySeconds) {
 void AudioSource::playOneShot(ClipRef clip, float volumeScale) {
   if (!clip) return;
   auto c = core();
-  if (!c) return;
+  // Nobody hears an effect while the application is paused, and at the resume it would come late, after what
+  // made it (a window that lost focus plays on).
+  if (!c || c->device->paused()) return;
   AudioDevice::Guard g(*c->device);
   prune(*c);
   volumeScale = std::max(0.f, volumeScale);

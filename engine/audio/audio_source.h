@@ -45,7 +45,7 @@ class AudioSource : public Component {
   void play();
   // The same, after `seconds` of silence; isPlaying() is true during the wait.
   void playDelayed(float seconds);
-  // Plays `c` once over whatever is playing, at volume() * volumeScale.
+  // Plays `c` once over whatever is playing, at volume() * volumeScale; nothing while the application is paused.
   void playOneShot(ClipRef c, float volumeScale = 1);
   // Stops the main voice and every one-shot, and rewinds.
   void stop();

@@ -532,6 +532,7 @@ void Engine::appPause(bool paused) {
   for (auto& r : refs)
     if (Component* c = r.get(); c && c->created_ && !c->isDestroying() && c->owner_->activeInHierarchy())
       c->onAppPause(paused);
+  for (auto& m : modules_) m->appPause(*this, paused);
 }
 
 void Engine::appQuit() {

@@ -31,6 +31,8 @@ class Module {
   virtual void renderPhase(Engine&) {}   // phase 9
   virtual void audioPhase(Engine&) {}    // phase 9, after rendering
   virtual void beforeSceneLoad(Engine&) {}
+  // The application pausing or resuming, after the components heard it.
+  virtual void appPause(Engine&, bool /*paused*/) {}
 };
 
 // Where pointer samples come from each frame (the window, a replay file, a test).

@@ -245,6 +245,43 @@ TEST_F(AudioScene, OneShotsOverlapAndFreeThemselves) {
   EXPECT_FALSE(s->isPlaying());
 }
 
+// The application's pause, as the platform hands it to the engine: frames go on (a window that lost its focus
+// plays on), but nothing is heard, the music holds its place, and effects asked for meanwhile are not kept for
+// later. At the resume every voice goes on where it was, at the volume it had.
+TEST_F(AudioScene, TheAppPauseHoldsEveryVoiceWhereItIsAndDropsEffectsMeanwhile) {
+  AudioSource* music = source(ramp("ramp", kRate));
+  AudioSource* muted = source(level("tone", kRate, 8192));
+  const ClipRef blip = level("blip", kRate / 10, 4096);
+  music->setLoop(true);
+  music->play();
+  muted->setVolume(0);
+  muted->setLoop(true);
+  muted->play();
+  for (int i = 0; i < 30; ++i) e.frame();
+  const float at = music->time();
+  EXPECT_NEAR(at, 0.5f, 1e-6f);
+
+  e.appPause(true);
+  EXPECT_TRUE(audio->paused());
+  music->playOneShot(blip);
+  device->clearCapture();
+  for (int i = 0; i < 30; ++i) e.frame();
+  EXPECT_EQ(e.time().frameCount, 60) << "the game's frames go on";
+  EXPECT_EQ(capturedFrames(), 0) << "nothing is mixed";
+  EXPECT_FLOAT_EQ(music->time(), at);
+  EXPECT_NEAR(muted->time(), 0.5f, 1e-6f);
+  EXPECT_EQ(audio->mixer().activeCount(), 2) << "the effect was not kept for later";
+
+  e.appPause(false);
+  EXPECT_FALSE(audio->paused());
+  e.frame();
+  EXPECT_NEAR(music->time(), at + 1 / 60.f, 1e-6f);
+  // The ramp goes on from the sample it stopped at; the muted source stays silent.
+  EXPECT_FLOAT_EQ(left(0), float(kRate / 2) * kOne);
+  EXPECT_FLOAT_EQ(peak(0, capturedFrames()), float(kRate / 2 + capturedFrames() - 1) * kOne);
+  EXPECT_EQ(muted->volume(), 0.f);
+}
+
 TEST_F(AudioScene, AMissingClipPlaysNothingAndSaysSoOnce) {
   ::testing::internal::CaptureStderr();
   const ClipRef missing = audio->loadClip("sound/not_there");

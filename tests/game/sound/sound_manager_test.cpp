@@ -252,6 +252,45 @@ TEST_F(Sound, TheStartUpMusicIsHeardExactlyWhenTheMusicSwitchIsOn) {
   }
 }
 
+// The application going to the background and coming back: silence meanwhile, then the music goes on where it
+// was at the volume the player left it at: on, switched off in the options, or lowered by the game's pause.
+TEST_F(Sound, AfterTheAppPauseTheMusicGoesOnWhereItWasAtThePlayersVolume) {
+  constexpr float kTone = 8000.f / 32768.f;  // the test tones' peak
+  struct Case {
+    const char* name;
+    std::function<void(Sound&)> set;
+    float volume;
+  };
+  const Case cases[] = {
+      {"music on", [](Sound&) {}, 1.f},
+      {"music switched off",
+       [](Sound& t) {
+         t.e->store().setFloat("BGMOnOff", 0);
+         t.sm->ChangeBgmVolume(0);
+       },
+       0.f},
+      {"lowered by the pause", [](Sound& t) { t.sm->ChangeBgmVolume(0.22f); }, 0.22f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    boot();
+    sm->PlayBGM(BGM::MAIN, false);
+    frames(20);
+    c.set(*this);
+    frames(5);
+    const float at = bgm().time();
+    e->appPause(true);
+    EXPECT_EQ(peakOver(30), 0.f);
+    EXPECT_FLOAT_EQ(bgm().time(), at);
+    e->appPause(false);
+    EXPECT_EQ(bgm().volume(), c.volume);
+    frames(1);
+    EXPECT_NEAR(bgm().time(), at + kFrame, kEps);
+    EXPECT_NEAR(peakOver(10), c.volume * kTone, 1e-3f);
+  }
+}
+
 TEST_F(Sound, TwoPiecesOfMusicNeverPlayAtOnce) {
   boot();
   ASSERT_TRUE(intro().isPlaying());
