@@ -1,6 +1,7 @@
 // The two small scenes outside the game scene: the splash (1), which shows the logo and starts the game scene,
 // and the credits (2), reached from the options, where a tap goes on to the splash.
 #include "content/scenes/menu_build.h"
+#include "content/scenes/scene_carry.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/camera.h"
 #include "game/menu/title.h"
@@ -33,6 +34,7 @@ void buildSplashScene(eng::Engine& e) {
   picture(*logo, "ui/title_logo", {11.f, 5.5f}, 1);
   popIn<game::MoveObjectController>(*logo, 0.1f, 0.5f);
   e.createObject("Splash")->addComponent<game::SplashLoader>();
+  buildSceneCarry(e);  // the credits fade out over it; it fades out over the game scene
 }
 
 void buildCreditsScene(eng::Engine& e) {
@@ -42,6 +44,7 @@ void buildCreditsScene(eng::Engine& e) {
   picture(*card, "ui/credits_card", {11.5f, 15.5f}, 1);
   popIn<game::MoveObjectController>(*card, 0, 0.4f);
   e.createObject("Title")->addComponent<game::Title>();
+  buildSceneCarry(e);  // the options, where the credits were asked for, fade out over it
 }
 
 }  // namespace content

@@ -40,9 +40,12 @@ void buildSceneCarry(eng::Engine& e) {
   // Only the frame just before this scene's first: the picture the player last saw.
   if (carried < 0 || carried != e.time().frameCount - 1) return;
   eng::Renderer* renderer = e.service<eng::Renderer>();
-  eng::GameObject* camObj = e.find("MenuCamera");  // draws last, above the panels
-  const eng::Camera* cam = camObj ? camObj->getComponent<eng::Camera>() : nullptr;
+  // The camera that draws last (the game scene's menu camera, the small scenes' only one), if it shows the layer.
+  const eng::Camera* cam = nullptr;
+  for (const eng::Camera* c : e.findObjectsOfType<eng::Camera>())
+    if (((c->cullingMask >> unsigned(kLayerMenu)) & 1u) && (!cam || c->depth > cam->depth)) cam = c;
   if (!renderer || !cam) return;
+  const eng::GameObject* camObj = &cam->gameObject();
   eng::RgbaImage last;
   if (!renderer->captureFrame(last) || last.empty() || !renderer->textures().put(SceneCarryFade::kTexture, last))
     return;

@@ -1,6 +1,7 @@
 #pragma once
-// A reload of the game scene (PLAY AGAIN, NO on the restart prompt, a stage chosen on the map) replaces every
-// object from one frame to the next. So that the change is seen, the old scene's last picture is carried over:
+// A reload of the game scene (PLAY AGAIN, NO on the restart prompt, a stage chosen on the map), and the way to
+// the credits and back through the splash, replace every object from one frame to the next. So that the change
+// is seen rather than cut, the old scene's last picture is carried over:
 // the new scene starts under it, and it fades away on real time. Look only: the reload happens in the frame it
 // always did, and nothing is carried when the old scene's last frame was not drawn (a headless run draws only the
 // frames before a screenshot).
@@ -28,8 +29,8 @@ class SceneCarryFade : public eng::Component {
   float t_ = 0;
 };
 
-// The watch, and the carried picture when the scene being built replaces a game scene whose last frame was drawn.
-// Built last, so the picture lies over everything of the new scene.
+// The watch, and the carried picture when the scene being built replaces a scene with a watch whose last frame
+// was drawn. Built last, so the picture lies over everything of the new scene.
 void buildSceneCarry(eng::Engine& e);
 
 }  // namespace content

@@ -1,5 +1,6 @@
-// A reload of the game scene carries the old scene's last picture over and fades it out over the new one; the
-// reload itself still happens in the next frame, and nothing is carried from a frame that was not drawn.
+// A reload of the game scene, and the way to the credits and on through the splash, carry the old scene's last
+// picture over and fade it out over the new one; the load itself still happens in the next frame, and nothing is
+// carried from a frame that was not drawn.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,10 +28,11 @@ struct ScenePaint final : eng::RenderComponent {
 struct Reloader final : eng::Component {
   ENG_CLONEABLE(Reloader)
   bool ask = false;
+  int scene = 0;
   void update() override {
     if (!ask) return;
     ask = false;
-    engine().loadScene(0);
+    engine().loadScene(scene);
   }
 };
 
@@ -106,6 +108,36 @@ TEST_F(Carry, AReloadFadesTheOldPictureOutOverTheNewScene) {
   EXPECT_LE(frames, 24);
   EXPECT_EQ(picture(), nullptr);
   EXPECT_TRUE(centreIs(kColours[1]));
+}
+
+// The options' CREDITS button loads the credits scene, whose tap loads the splash: each of the two small scenes
+// (built as the game builds them) starts under the picture it replaces, which fades out, instead of cutting.
+TEST_F(Carry, TheCreditsAndTheSplashFadeInUnderThePictureTheyReplace) {
+  e.registerScene(content::kCreditsScene, "credits", [this](eng::Engine& en) {
+    content::buildCreditsScene(en);
+    // Its tap loads the splash; here the test asks.
+    reloader = en.createObject("Reloader")->addComponent<Reloader>();
+    reloader->scene = content::kSplashScene;
+  });
+  e.registerScene(content::kSplashScene, "splash", content::buildSplashScene);
+  for (int scene : {content::kCreditsScene, content::kSplashScene}) {
+    SCOPED_TRACE(scene);
+    const eng::Rgba8 before = renderer->captureFrame().at(270, 480);
+    reloader->scene = scene;
+    reloadDuringNextFrame();
+    e.frame();
+    EXPECT_EQ(e.sceneFrame(), 1);
+    ASSERT_NE(picture(), nullptr) << "carried";
+    EXPECT_TRUE(centreIs(before)) << "its first frame shows the picture it replaces";
+    int frames = 1;
+    while (picture() && frames < 60) {
+      e.frame();
+      ++frames;
+    }
+    EXPECT_GE(frames, 12) << "a fade, not a cut";
+    EXPECT_LE(frames, 24);
+    EXPECT_EQ(picture(), nullptr);
+  }
 }
 
 TEST_F(Carry, NothingIsCarriedFromAFrameThatWasNotDrawn) {
