@@ -31,6 +31,21 @@ void drawContinuePanel(C cr, double w, double h) {
   }
 }
 
+constexpr int kPrices[] = {20, 30, 50};
+
+std::string coinCaption(int price) { return std::to_string(price) + " COINS"; }
+
+// The offer's two ways to continue stand one above the other: one caption size for both (each fitted on its own,
+// WATCH A VIDEO came out smaller than 20 COINS). NO THANKS, a smaller button of its own, fits its own.
+const std::vector<std::string>& continueCaptions() {
+  static const std::vector<std::string> c = [] {
+    std::vector<std::string> v{"WATCH A VIDEO"};
+    for (int p : kPrices) v.push_back(coinCaption(p));
+    return v;
+  }();
+  return c;
+}
+
 void drawButton(C cr, double w, double h, const std::string& caption, std::uint32_t top, std::uint32_t bottom,
                 std::uint32_t outline, std::uint32_t textOutline, int icon) {
   roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
@@ -50,7 +65,9 @@ void drawButton(C cr, double w, double h, const std::string& caption, std::uint3
     setColor(cr, hex(bottom));
     cairo_fill(cr);
   }
-  fitText(cr, caption, x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, capText(0xFFFFFF, 0xF4F4F4, textOutline));
+  const TextStyle style = capText(0xFFFFFF, 0xF4F4F4, textOutline);
+  if (icon != 0) fitTextAmong(cr, caption, continueCaptions(), x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, style);
+  else fitText(cr, caption, x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, style);
 }
 
 DrawFn videoButton(bool on) {
@@ -62,7 +79,7 @@ DrawFn videoButton(bool on) {
 
 DrawFn coinButton(int price, bool on) {
   return [price, on](C cr, double w, double h) {
-    const std::string cap = std::to_string(price) + " COINS";
+    const std::string cap = coinCaption(price);
     if (on) drawButton(cr, w, h, cap, 0xFFE27A, 0xFF9A3D, 0x7A3410, 0x8A3A0A, 2);
     else drawButton(cr, w, h, cap, 0x9A98A8, 0x5E5C6E, 0x34323F, 0x34323F, 2);
     // The game's own coin on the left; greyed out with the button.
@@ -132,7 +149,7 @@ ArtList continueArt() {
       {"ui/video_caption", 432, 68, drawVideoCaption},
       {"ui/video_close", 64, 64, drawVideoClose},
   };
-  for (int p : {20, 30, 50}) {
+  for (int p : kPrices) {
     a.emplace_back("ui/continue_coin_" + std::to_string(p) + "_on", 420, 96, coinButton(p, true));
     a.emplace_back("ui/continue_coin_" + std::to_string(p) + "_off", 420, 96, coinButton(p, false));
   }

@@ -437,6 +437,17 @@ double fitText(cairo_t* cr, const std::string& text, double x, double y, double 
   return px;
 }
 
+double fitTextAmong(cairo_t* cr, const std::string& text, std::span<const std::string> group, double x, double y,
+                    double w, double h, const TextStyle& style) {
+  double px = h;
+  for (const std::string& c : group) {
+    const TextSize size = measureText(c, style);
+    px = std::min({px, w / size.w, h / size.h});
+  }
+  drawText(cr, text, x + w / 2, y + h / 2, px, style);
+  return px;
+}
+
 TextStyle wordStyle(std::uint32_t top, std::uint32_t bottom, std::uint32_t outline) {
   TextStyle s;
   s.top = hex(top);

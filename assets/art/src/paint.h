@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -129,5 +130,9 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
 
 // Draws `text` centred in the box (x, y, w, h), as large as fits; returns the font size used.
 double fitText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const TextStyle& style);
+// The same for captions of pictures that stand together (buttons one above the other): `text` is drawn at the
+// largest size at which every caption of `group` fits the box, so all of them come out one size.
+double fitTextAmong(cairo_t* cr, const std::string& text, std::span<const std::string> group, double x, double y,
+                    double w, double h, const TextStyle& style);
 
 }  // namespace art

@@ -41,13 +41,16 @@ void drawHeaderCard(C cr, double w, double h, const std::string& title, std::uin
 }
 
 // A pill button with a caption; `grey` draws the unusable look.
+// `group`, when given, holds the captions of the buttons that stand with this one: all drawn at one size.
 void drawPill(C cr, double w, double h, const std::string& caption, std::uint32_t top, std::uint32_t bottom,
-              std::uint32_t ink, double captionX0 = -1) {
+              std::uint32_t ink, double captionX0 = -1, std::span<const std::string> group = {}) {
   roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
   fillPatternOutline(cr, vGradient(0, h, hex(top), hex(bottom)), hex(ink), 4);
   gloss(cr, w * 0.3, h * 0.28, w * 0.16, h * 0.1, 0.7, -0.05);
   const double x0 = captionX0 < 0 ? h * 0.45 : captionX0;
-  fitText(cr, caption, x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, capText(0xFFFFFF, 0xF4F4F4, ink));
+  const TextStyle style = capText(0xFFFFFF, 0xF4F4F4, ink);
+  if (group.empty()) fitText(cr, caption, x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, style);
+  else fitTextAmong(cr, caption, group, x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, style);
 }
 
 // A caption on a soft dark plate, for lines of text on the cards.
@@ -325,10 +328,13 @@ void drawStarSlots(C cr, double w, double h) {
   }
 }
 
+// The shop's buy and video buttons stand one above the other.
+const std::string kShopCaptions[] = {"BUY A LIFE", "VIDEO REFILL"};
+
 DrawFn buyButton(bool on) {
   return [on](C cr, double w, double h) {
-    if (on) drawPill(cr, w, h, "BUY A LIFE", 0xFFE27A, 0xFF9A3D, 0x7A3410, h * 1.05);
-    else drawPill(cr, w, h, "BUY A LIFE", 0x9A98A8, 0x5E5C6E, 0x34323F, h * 1.05);
+    if (on) drawPill(cr, w, h, "BUY A LIFE", 0xFFE27A, 0xFF9A3D, 0x7A3410, h * 1.05, kShopCaptions);
+    else drawPill(cr, w, h, "BUY A LIFE", 0x9A98A8, 0x5E5C6E, 0x34323F, h * 1.05, kShopCaptions);
     drawCoinFace(cr, h * 0.62, h * 0.5, h * 0.3);
     if (!on) {
       circlePath(cr, h * 0.62, h * 0.5, h * 0.32);
@@ -340,8 +346,8 @@ DrawFn buyButton(bool on) {
 
 DrawFn videoButton(bool on) {
   return [on](C cr, double w, double h) {
-    if (on) drawPill(cr, w, h, "VIDEO REFILL", 0x7CF0A0, 0x23A85A, 0x0E5A2C, h * 1.05);
-    else drawPill(cr, w, h, "VIDEO REFILL", 0x9A98A8, 0x5E5C6E, 0x34323F, h * 1.05);
+    if (on) drawPill(cr, w, h, "VIDEO REFILL", 0x7CF0A0, 0x23A85A, 0x0E5A2C, h * 1.05, kShopCaptions);
+    else drawPill(cr, w, h, "VIDEO REFILL", 0x9A98A8, 0x5E5C6E, 0x34323F, h * 1.05, kShopCaptions);
     circlePath(cr, h * 0.62, h * 0.5, h * 0.3);
     setColor(cr, hex(0xFFFFFF, 0.9));
     cairo_fill(cr);

@@ -4,6 +4,7 @@
 // life-limit notices, the video reward plate and the desktop share confirmation).
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "catalog.h"
@@ -32,9 +33,17 @@ void sparkles(C cr, double w, double h) {
   }
 }
 
-// A pill button; `icon` 1 draws a play triangle in a disc before the caption, 2 a circling arrow.
+// Buttons stacked in one place share one caption size: the largest at which the longest caption of the group
+// fits the caption box. Each fitted on its own, DAILY GIFT came out larger than VIDEO FOR COINS under it, and YES
+// larger than NO.
+using CaptionGroup = std::span<const std::string>;
+const std::string kResultWideCaptions[] = {"DAILY GIFT", "GIFT TAKEN TODAY", "VIDEO FOR COINS"};
+const std::string kRestartCaptions[] = {"YES, PLAY ON", "NO, START OVER"};
+
+// A pill button; `icon` 1 draws a play triangle in a disc before the caption, 2 a circling arrow, 3 a present.
+// The caption is drawn at the size its `group` shares.
 void pill(C cr, double w, double h, const std::string& caption, std::uint32_t top, std::uint32_t bottom,
-          std::uint32_t outline, int icon) {
+          std::uint32_t outline, int icon, CaptionGroup group) {
   roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
   fillPatternOutline(cr, vGradient(0, h, hex(top), hex(bottom)), hex(outline), 4);
   gloss(cr, w * 0.3, h * 0.28, w * 0.16, h * 0.1, 0.7, -0.05);
@@ -72,7 +81,7 @@ void pill(C cr, double w, double h, const std::string& caption, std::uint32_t to
       cairo_fill(cr);
     }
   }
-  fitText(cr, caption, x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, capText(0xFFFFFF, 0xF4F4F4, outline));
+  fitTextAmong(cr, caption, group, x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, capText(0xFFFFFF, 0xF4F4F4, outline));
 }
 
 void drawRestartPanel(C cr, double w, double h) {
@@ -188,8 +197,8 @@ void drawDayMarker(C cr, double w, double h) {
 DrawFn wideButton(const char* caption, bool on, std::uint32_t top, std::uint32_t bottom, std::uint32_t outline,
                   int icon) {
   return [=](C cr, double w, double h) {
-    if (on) pill(cr, w, h, caption, top, bottom, outline, icon);
-    else pill(cr, w, h, caption, 0x9A98A8, 0x5E5C6E, 0x34323F, icon);
+    if (on) pill(cr, w, h, caption, top, bottom, outline, icon, kResultWideCaptions);
+    else pill(cr, w, h, caption, 0x9A98A8, 0x5E5C6E, 0x34323F, icon, kResultWideCaptions);
   };
 }
 
@@ -336,9 +345,13 @@ ArtList runendArt() {
       {"ui/restart_panel", 520, 520, drawRestartPanel, kNone, "centred card, sized for 11.5 x 11.5 world units"},
       {"ui/restart_announce", 480, 120, drawRestartAnnounce},
       {"ui/restart_yes", 420, 96,
-       [](C cr, double w, double h) { pill(cr, w, h, "YES, PLAY ON", 0x7CF0A0, 0x23A85A, 0x0E5A2C, 1); }},
+       [](C cr, double w, double h) {
+         pill(cr, w, h, "YES, PLAY ON", 0x7CF0A0, 0x23A85A, 0x0E5A2C, 1, kRestartCaptions);
+       }},
       {"ui/restart_no", 420, 96,
-       [](C cr, double w, double h) { pill(cr, w, h, "NO, START OVER", 0xB9A2FF, 0x6A4FC8, 0x2C1A70, 2); }},
+       [](C cr, double w, double h) {
+         pill(cr, w, h, "NO, START OVER", 0xB9A2FF, 0x6A4FC8, 0x2C1A70, 2, kRestartCaptions);
+       }},
       {"ui/restart_touch", 450, 75, drawRestartTouch},
       {"ui/result_card", 504, 760, drawResultCard, kNone, "centred card, sized for 12.6 x 19 world units"},
       {"ui/result_score_icon", 128, 128, drawScoreIcon},

@@ -66,4 +66,59 @@ TEST(ResultArt, TheRoundButtonsCaptionsShareOneSize) {
   EXPECT_GT(captions[1].ink.width(), captions[0].ink.width());
 }
 
+// The near-white part of a rectangle: the fill of a caption drawn on a coloured button (a pill's gloss and its
+// icon's disc, white at part alpha over the colour, stay below the threshold).
+Ink whiteIn(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  Ink ink{x1, y1, -1, -1};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto px = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+      const unsigned a = px >> 24, r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+      if (a < 250 || r < 240 || g < 240 || b < 240) continue;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  return ink;
+}
+
+// Pill buttons that stand in one place or one above the other draw their captions at one size, inside the
+// caption box right of the icon: the result's gift and video buttons in their usable and greyed looks, the
+// restart prompt's YES and NO, the shop's buy and video buttons, the continue offer's video and coin buttons.
+TEST(ResultArt, StackedPillButtonsShareOneCaptionSize) {
+  const art::ArtList all = art::allArt();
+  const std::vector<std::vector<const char*>> groups = {
+      {"ui/result_gift_on", "ui/result_gift_off", "ui/result_video_on", "ui/result_video_off"},
+      {"ui/restart_yes", "ui/restart_no"},
+      {"ui/lifeup_buy_on", "ui/lifeup_buy_off", "ui/lifeup_video_on", "ui/lifeup_video_off"},
+      {"ui/continue_video_on", "ui/continue_video_off", "ui/continue_coin_20_on", "ui/continue_coin_30_on",
+       "ui/continue_coin_50_off"},
+  };
+  for (const auto& group : groups) {
+    std::vector<Ink> inks;
+    for (const char* path : group) {
+      SCOPED_TRACE(path);
+      const art::ArtEntry* e = entry(all, path);
+      ASSERT_NE(e, nullptr);
+      cairo_surface_t* s = art::render(*e);
+      const int h = e->height, w = e->width;
+      const int boxLeft = int(h * 1.05), boxRight = int(w - h * 0.45);
+      const Ink ink = whiteIn(s, boxLeft - 4, 6, w - 6, h - 6);
+      cairo_surface_destroy(s);
+      ASSERT_GT(ink.height(), 10) << "a caption is drawn";
+      EXPECT_GE(ink.left, boxLeft - 1) << "clear of the icon";
+      EXPECT_LE(ink.right, boxRight + 1) << "inside the caption box";
+      if (!inks.empty()) {
+        EXPECT_NEAR(ink.height(), inks.front().height(), 1) << "as tall as the caption of " << group.front();
+        EXPECT_NEAR(ink.top, inks.front().top, 1) << "on the same line";
+      }
+      inks.push_back(ink);
+    }
+  }
+}
+
 }  // namespace
