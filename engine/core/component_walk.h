@@ -32,4 +32,16 @@ void forEachComponent(GameObject& obj, F&& f) {
   }
 }
 
+// Calls `f(T&)` on every T of `root` and its descendants, in getComponentsInChildren order, without building
+// the list (for the per-frame and per-spawn callers that would otherwise take a fresh vector each time).
+template <class T, class F>
+void forEachInChildren(const GameObject& root, F&& f, bool includeInactive = false) {
+  root.anyComponentInChildren<T>(
+      [&](T& t) {
+        f(t);
+        return false;
+      },
+      includeInactive);
+}
+
 }  // namespace eng

@@ -18,12 +18,21 @@ void ParticleSystem::play() {
   cycleDone_ = false;
   cycleTime_ = 0;
   emitDebt_ = 0;
-  order_ = bursts;
-  // A stable insertion sort: the lists are a few bursts long, and std::stable_sort takes a heap buffer.
-  for (size_t i = 1; i < order_.size(); ++i)
-    for (size_t j = i; j > 0 && order_[j].time < order_[j - 1].time; --j) std::swap(order_[j], order_[j - 1]);
-  nextBurst_ = 0;
+  fired_ = -1;
+  // Room for the most particles the settings can have alive at once, taken now rather than while they spawn.
+  particles_.reserve(size_t(peakParticles()));
   fireBursts(0);  // bursts at the start show in this very frame
+}
+
+int ParticleSystem::peakParticles() const {
+  const double life = std::max({1e-3, double(lifetime.min), double(lifetime.max)});
+  double burst = 0;
+  for (const Burst& b : bursts) burst += std::max(0, b.count);
+  // A looping cycle shorter than a particle's life has several cycles' bursts alive together.
+  if (loop && duration > 0) burst *= std::ceil(life / double(duration)) + 1;
+  const double emitting = loop ? life : std::min(life, double(std::max(0.f, duration)));
+  const double emitted = emissionRate > 0 ? std::ceil(double(emissionRate) * emitting) + 1 : 0;
+  return int(std::clamp(burst + emitted, 0.0, double(std::max(0, maxParticles))));
 }
 
 void ParticleSystem::stop(bool clearParticles) {
@@ -54,8 +63,23 @@ void ParticleSystem::spawn() {
   particles_.push_back(p);
 }
 
+int ParticleSystem::nextBurst() const {
+  // The first burst after the last one fired, by time and then by list position (a stable order).
+  int next = -1;
+  for (int i = 0; i < int(bursts.size()); ++i) {
+    const float t = bursts[size_t(i)].time;
+    const bool after = fired_ < 0 || t > firedTime_ || (t == firedTime_ && i > fired_);
+    if (after && (next < 0 || t < bursts[size_t(next)].time)) next = i;
+  }
+  return next;
+}
+
 void ParticleSystem::fireBursts(float upTo) {
-  while (nextBurst_ < order_.size() && order_[nextBurst_].time <= upTo) emit(order_[nextBurst_++].count);
+  for (int i = nextBurst(); i >= 0 && bursts[size_t(i)].time <= upTo; i = nextBurst()) {
+    fired_ = i;
+    firedTime_ = bursts[size_t(i)].time;
+    emit(bursts[size_t(i)].count);
+  }
 }
 
 void ParticleSystem::update() {
@@ -91,7 +115,7 @@ void ParticleSystem::simulate(float dt) {
           break;
         }
         cycleTime_ = 0;
-        nextBurst_ = 0;
+        fired_ = -1;
         fireBursts(0);
       }
     }

@@ -69,14 +69,18 @@ class ParticleSystem : public RenderComponent {
  private:
   void spawn();
   void fireBursts(float upTo);
+  int nextBurst() const;
+  int peakParticles() const;
 
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool cycleDone_ = false;
   float cycleTime_ = 0;
   float emitDebt_ = 0;
-  size_t nextBurst_ = 0;
-  std::vector<Burst> order_;  // bursts sorted by time for the running cycle
+  // The last burst fired in this cycle, in (time, list position) order; bursts are fired in that order
+  // without a sorted copy of the list.
+  float firedTime_ = 0;
+  int fired_ = -1;
 };
 
 }  // namespace eng

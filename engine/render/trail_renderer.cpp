@@ -1,5 +1,6 @@
 #include "engine/render/trail_renderer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -7,7 +8,27 @@
 namespace eng {
 
 void TrailRenderer::expire(double now) {
-  while (!points_.empty() && now - points_.front().born > double(time)) points_.pop_front();
+  while (count_ > 0 && now - point(0).born > double(time)) {
+    head_ = (head_ + 1) % points_.size();
+    --count_;
+  }
+}
+
+void TrailRenderer::pushPoint(Point p) {
+  if (count_ == points_.size() && head_ == 0 && points_.size() < points_.capacity()) {
+    // Room a reused copy kept when it was assigned an empty ring: taken in place, the order stays.
+    points_.resize(points_.capacity());
+  } else if (count_ == points_.size()) {
+    // Full: unroll into a larger ring, oldest first.
+    std::vector<Point> bigger;
+    bigger.reserve(std::max<size_t>(16, points_.size() * 2));
+    for (size_t i = 0; i < count_; ++i) bigger.push_back(point(i));
+    bigger.resize(bigger.capacity());
+    points_.swap(bigger);
+    head_ = 0;
+  }
+  points_[(head_ + count_) % points_.size()] = p;
+  ++count_;
 }
 
 // Recorded after the frame's movement (ticks, tasks, physics) so the trail ends where the object is drawn.
@@ -16,7 +37,7 @@ void TrailRenderer::lateUpdate() {
   expire(now);
   if (!emitting) return;
   const Vec2 p = gameObject().position().xy();
-  if (points_.empty() || (p - points_.back().pos).length() >= minVertexDistance) points_.push_back({p, now});
+  if (count_ == 0 || (p - point(count_ - 1).pos).length() >= minVertexDistance) pushPoint({p, now});
 }
 
 void TrailRenderer::draw(DrawContext& ctx) {
@@ -35,8 +56,8 @@ void TrailRenderer::draw(DrawContext& ctx) {
   };
   // From the object backwards, so the start values sit at the object.
   if (emitting) add(gameObject().position().xy(), now);
-  for (auto it = points_.rbegin(); it != points_.rend(); ++it)
-    if (now - it->born <= double(time)) add(it->pos, it->born);
+  for (size_t i = count_; i-- > 0;)
+    if (const Point& q = point(i); now - q.born <= double(time)) add(q.pos, q.born);
   drawRibbon(ctx, tex, pts, textureMode, tileLength);
 }
 

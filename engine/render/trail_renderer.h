@@ -1,8 +1,8 @@
 #pragma once
 // A ribbon along the path its object took over the last `time` seconds of game time. The newest end (at the
 // object) has the start width and colour, points fade to the end values as they age.
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/render/render_component.h"
 
@@ -23,8 +23,8 @@ class TrailRenderer : public RenderComponent {
   float minVertexDistance = 0.05f;  // world units the object must move before a new point is kept
   bool emitting = true;             // false: no new points; the old ones age out
 
-  void clear() { points_.clear(); }
-  int pointCount() const { return int(points_.size()); }
+  void clear() { head_ = count_ = 0; }
+  int pointCount() const { return int(count_); }
 
   void lateUpdate() override;
   void onDisable() override { clear(); }
@@ -36,7 +36,13 @@ class TrailRenderer : public RenderComponent {
     double born;
   };
   void expire(double now);
-  std::deque<Point> points_;
+  void pushPoint(Point p);
+  const Point& point(size_t i) const { return points_[(head_ + i) % points_.size()]; }  // 0 = oldest
+
+  // A ring of the live points, oldest at head_: it grows to what `time` holds and then only turns round, where
+  // a deque would take and free a block every few dozen points.
+  std::vector<Point> points_;
+  size_t head_ = 0, count_ = 0;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "game/stage/effect_object.h"
 
+#include "engine/core/component_walk.h"
 #include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
 
@@ -7,7 +8,11 @@ namespace game {
 
 void EffectObject::onCreate() {
   ParticleList.clear();
-  for (auto* p : gameObject().getComponentsInChildren<eng::ParticleSystem>(true)) ParticleList.push_back(p);
+  size_t n = 0;
+  eng::forEachInChildren<eng::ParticleSystem>(gameObject(), [&](eng::ParticleSystem&) { ++n; }, true);
+  ParticleList.reserve(n);
+  eng::forEachInChildren<eng::ParticleSystem>(
+      gameObject(), [&](eng::ParticleSystem& p) { ParticleList.push_back(&p); }, true);
 }
 
 void EffectObject::update() {

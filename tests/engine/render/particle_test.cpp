@@ -69,6 +69,43 @@ TEST_F(ParticleTest, EmissionRateOverTheCycleAndLooping) {
   }
 }
 
+TEST_F(ParticleTest, BurstsFireByTimeWhateverTheirListOrder) {
+  // Out of order, with two bursts at the same time; the cycle loops once within the checks.
+  const std::vector<ParticleSystem::Burst> listed{{0.5f, 7}, {0, 5}, {0.25f, 3}, {0.25f, 1}};
+  auto* ps = still(object("fx", {0, 0, 0}));
+  ps->lifetime = {100, 100};
+  ps->duration = 1;
+  ps->loop = true;
+  ps->bursts = listed;
+  const struct {
+    int frame, expected;
+  } checks[] = {{1, 5}, {10, 5}, {20, 9}, {40, 16}, {59, 16}, {70, 21}, {80, 25}, {100, 32}};
+  int at = 0;
+  for (const auto& c : checks) {
+    frames(c.frame - at);
+    at = c.frame;
+    EXPECT_EQ(ps->particleCount(), c.expected) << "frame " << c.frame;
+  }
+
+  // The same particles, random draws included, as the list sorted by time.
+  auto run = [](const std::vector<ParticleSystem::Burst>& bursts) {
+    Engine e;
+    e.random().reseed(3);
+    auto* p = e.createObject("fx")->addComponent<ParticleSystem>();
+    p->bursts = bursts;
+    p->loop = true;
+    p->lifetime = {100, 100};
+    for (int i = 0; i < 80; ++i) e.frame();
+    std::vector<float> out;
+    for (auto& q : p->particles()) out.insert(out.end(), {q.pos.x, q.pos.y, q.vel.x, q.size});
+    return out;
+  };
+  const auto sorted = run({{0, 5}, {0.25f, 3}, {0.25f, 1}, {0.5f, 7}});
+  EXPECT_EQ(sorted.size(), 4u * 25);
+  EXPECT_EQ(run(listed), sorted);
+  EXPECT_NE(run({{0, 5}, {0.5f, 7}}), sorted);
+}
+
 TEST_F(ParticleTest, StopAndEmitAndPlayOnAwake) {
   auto* ps = still(object("fx", {0, 0, 0}));
   ps->playOnAwake = false;

@@ -168,6 +168,36 @@ TEST_F(TrailTest, FollowsTheMovedObjectAndFadesAway) {
   EXPECT_LE(trail->pointCount(), 1);
 }
 
+TEST_F(TrailTest, ALongRunKeepsOnlyTheRecentStretchInOrder) {
+  // Far more points over the run than the trail holds at once, so old ones give way to new ones many times.
+  GameObject* o = object("comet", {-2.5f, 0, 0});
+  auto* trail = o->addComponent<TrailRenderer>();
+  trail->time = 0.25f;  // 15 frames: 0.3 units at 0.02 a frame
+  trail->minVertexDistance = 0.01f;
+  trail->startWidth = trail->endWidth = 0.3f;
+  trail->startColor = trail->endColor = {0, 1, 0, 1};
+  frames();
+  float x = -2.5f;
+  for (int i = 1; i <= 250; ++i) {
+    x += 0.02f;
+    o->setPosition({x, 0, 0});
+    frames();
+    if (i % 50 != 0) continue;
+    SCOPED_TRACE(i);
+    EXPECT_LE(trail->pointCount(), 17);
+    EXPECT_TRUE(near(at({x - 0.15f, 0}), kGreen));
+    for (float back : {0.5f, 0.9f}) EXPECT_TRUE(near(at({x - back, 0}), kGrey)) << back << " behind";
+  }
+  trail->clear();  // keeps its room; starts again from the object
+  for (int i = 0; i < 40; ++i) {
+    x -= 0.02f;
+    o->setPosition({x, 0, 0});
+    frames();
+  }
+  EXPECT_TRUE(near(at({x + 0.15f, 0}), kGreen));
+  EXPECT_TRUE(near(at({x + 0.6f, 0}), kGrey));
+}
+
 TEST_F(TrailTest, NotEmittingOrClearedLeavesNoNewTrail) {
   GameObject* o = object("comet", {-2, 0, 0});
   auto* trail = o->addComponent<TrailRenderer>();
