@@ -2,6 +2,7 @@
 // the panel root under the name the navigation links to the title; the panel's elements pop in by themselves.
 #include "content/prefabs/menu_paths.h"
 #include "content/scenes/menu_build.h"
+#include "content/scenes/panel_leave.h"
 #include "content/scenes/scenes.h"
 
 #include <string>
@@ -31,6 +32,12 @@ void enter(eng::GameObject& o, float delay) {
 
 eng::GameObject* buildMenuCard(eng::Engine& e, eng::GameObject& root, const std::string& header) {
   root.setLayer(kLayerMenu);
+  // A button that opens another panel (the hints' BACK to the title, BACK to the result) has the navigation
+  // remove this copy 0.05 s after the tap, in the middle of its leave animation: the rest of the leave plays on a
+  // look-only copy instead of the panel vanishing.
+  auto* leave = root.addComponent<PanelLeave>();
+  leave->whenDestroyed = true;
+  leave->playedWhenDestroyed = 0.05f;
   eng::GameObject* dim = node(e, &root, "Backdrop", {0, 0, kPanelZ + 0.2f}, kLayerMenu);
   picture(*dim, "sprite/white", {16.f, 27.f}, kPanelOrder)->color = eng::Color{0.03f, 0.01f, 0.1f, 0.6f};
   auto* undim = dim->addComponent<game::MenuFinishMoveObjectController>();

@@ -241,16 +241,10 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
 }
 
 // The result's option and hint panels are the title's, with a back button that brings the result back (a fresh
-// copy: opening the panel removed the old one). Going back removes the panel 0.05 s after the tap (the copy the
-// navigation makes removes the panel it was opened from that long after), in the middle of its leave animation;
-// the rest of the leave plays on a look-only copy.
+// copy: opening the panel removed the old one). Going back removes the panel 0.05 s after the tap, in the middle
+// of its leave animation; the rest of the leave plays on the panel's look-only copy.
 void linkBackToResult(eng::Engine& en, game::MenuController* back) {
   back->GoToNextMenu = en.resources().loadTemplate(kResultMenuPath);
-  if (eng::GameObject* panel = back->gameObject().parent()) {
-    auto* leave = panel->addComponent<PanelLeave>();
-    leave->whenDestroyed = true;
-    leave->playedWhenDestroyed = 0.05f;
-  }
 }
 
 }  // namespace

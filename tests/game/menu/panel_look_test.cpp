@@ -58,9 +58,10 @@ TEST_F(PanelLook, APanelComesInInFrontOfItsBackdropWithItsBackButton) {
   }
 }
 
-// The shop, the map and the total clear are removed 0.02 s after their back (or OK) button is tapped, in the
-// middle of their leave animation; what they showed then leaves on a look-only copy instead of vanishing.
-TEST_F(PanelLook, AProgressionPanelClosedByItsButtonLeavesInsteadOfVanishing) {
+// The shop, the map and the total clear are removed 0.02 s after their back (or OK) button is tapped, the hints
+// 0.05 s after theirs, in the middle of their leave animation; what they showed then leaves on a look-only copy
+// instead of vanishing.
+TEST_F(PanelLook, APanelRemovedByItsButtonLeavesInsteadOfVanishing) {
   eng::GameObject* title = e.createObject("TitleStandIn");  // where the button leads, as the navigation links it
   const struct {
     const char* path;
@@ -69,6 +70,7 @@ TEST_F(PanelLook, AProgressionPanelClosedByItsButtonLeavesInsteadOfVanishing) {
       {content::kStageMapPath, "Start_Button"},
       {content::kLifeUpMenuPath, "LifeUpBackButton"},
       {content::kTotalClearMenuPath, "TotalClearBackButton"},
+      {content::kHintsMenuPath, "Hints_Close_Button"},
   };
   for (const auto& p : panels) {
     SCOPED_TRACE(p.path);
