@@ -55,12 +55,14 @@ eng::GameObject* inertButton(eng::Engine& e, eng::GameObject* parent, const std:
   return b;
 }
 
-// A plate that closes at a tap or by itself; it takes every press while shown (the buttons are locked then).
+// A plate that pops in, closes at a tap or by itself and leaves; it takes every press while shown (the buttons
+// are locked then).
 eng::GameObject* plate(eng::Engine& e, eng::GameObject* parent, const std::string& name, const std::string& art) {
   eng::GameObject* p = node(e, parent, name, {0, 0.5f, -0.6f});
   sprite(*p, art, {9.5f, 6.8f}, 90);
   pickBox(*p, {14.f, 25.f});
   p->addComponent<game::ResultPlateCloser>();
+  p->addComponent<PanelPop>();
   p->addComponent<PanelLeave>();
   p->setActive(false);
   return p;
@@ -105,6 +107,7 @@ void buildGift(eng::Engine& e, eng::GameObject* front, game::ResultController* r
   auto* rewardPlate = plates->addComponent<game::ResultRewardPlate>();
   eng::GameObject* rays = node(e, plates, "GiftEffect", {0, 0.5f, -0.5f});
   sprite(*rays, "ui/result_reward_rays", {12.f, 12.f}, 89);
+  rays->addComponent<PanelPop>();
   rays->addComponent<PanelLeave>();
   rays->setActive(false);
   for (int d = 0; d < 7; ++d) {

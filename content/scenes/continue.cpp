@@ -53,8 +53,10 @@ void buildAdsRewardPlate(eng::Engine& e, game::Ads& ads) {
   ads.mCoinRenderList[1] = sprite(*node(e, plate, "Tens", {0.35f, -0.3f, -0.05f}), "font/digit_2", {0.8f, 1.1f}, 96);
   ads.mCoinRenderList[0] = sprite(*node(e, plate, "Units", {1.15f, -0.3f, -0.05f}), "font/digit_0", {0.8f, 1.1f}, 96);
   plate->addComponent<game::ResultPlateCloser>()->mAlsoHide.emplace_back(rays);
-  plate->addComponent<PanelLeave>();
-  rays->addComponent<PanelLeave>();
+  for (eng::GameObject* o : {plate, rays}) {
+    o->addComponent<PanelPop>();
+    o->addComponent<PanelLeave>();
+  }
   plate->setActive(false);
   ads.mRewardObject = plate;
   ads.mConinEffect = rays;

@@ -52,8 +52,16 @@ void PanelPop::onEnable() {
 }
 
 void PanelPop::collect() {
-  // Every renderer once, switched on or not: pictures shown later during the pop fade with the rest.
+  // Every renderer once, switched on or not: pictures shown later during the pop fade with the rest. A part that
+  // pops by itself (a plate on the result) tints its own: two pops on one picture would each take the other's
+  // tint for the picture's own alpha and fade it away.
+  auto ownPop = [this](const eng::SpriteRenderer& r) {
+    for (const eng::GameObject* o = &r.gameObject(); o && o != &gameObject(); o = o->parent())
+      if (o->getComponent<PanelPop>()) return true;
+    return false;
+  };
   for (eng::SpriteRenderer* r : gameObject().getComponentsInChildren<eng::SpriteRenderer>(true)) {
+    if (ownPop(*r)) continue;
     bool known = false;
     for (const Faded& f : faded_) known = known || f.r.get() == r;
     if (!known) faded_.push_back({r, r->color.a, -1});

@@ -149,11 +149,28 @@ void ResultMaxLifeNotice::Init(int list_idx, int) {
 
 // ---- ResultGiftAmount ----
 
+namespace {
+
+// Moves the shown digits of a row to its first places, keeping their order.
+void packRow(NumberRow& row, std::vector<eng::Vec3>& places) {
+  if (places.size() != row.size()) {
+    places.clear();
+    for (const auto& r : row) places.push_back(r ? r->gameObject().localPosition() : eng::Vec3{});
+  }
+  size_t next = 0;
+  for (const auto& r : row)
+    if (r && r->gameObject().activeSelf()) r->gameObject().setLocalPosition(places[next++]);
+}
+
+}  // namespace
+
 void ResultGiftAmount::onEnable() {
   const Gamesetting* gs = Gamesetting::InstanceOrNull();
   if (!gs) return;
   FillNumberRow(mCoinDigits, gs->GetLoginBonusCoin(mDay), true);
   FillNumberRow(mStarDigits, gs->GetLoginBonusStar(mDay), true);
+  packRow(mCoinDigits, mCoinPlaces);
+  packRow(mStarDigits, mStarPlaces);
 }
 
 // ---- ResultPlateCloser ----

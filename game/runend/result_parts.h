@@ -121,6 +121,8 @@ class GiftOffController : public eng::Component {
 };
 
 // The coin and star-piece amounts of one day's gift on its plate, from the bonus lists, each time it is shown.
+// The digits shown stand from the row's first place on, so a one-digit amount follows its plus sign as closely
+// as a two-digit one.
 class ResultGiftAmount : public eng::Component {
  public:
   ENG_CLONEABLE(ResultGiftAmount)
@@ -131,6 +133,9 @@ class ResultGiftAmount : public eng::Component {
     RemapRow(mCoinDigits, m);
     RemapRow(mStarDigits, m);
   }
+
+ private:
+  std::vector<eng::Vec3> mCoinPlaces, mStarPlaces;  // the digits' authored places, left to right
 };
 
 // A reward plate closes itself: at a tap on it once mTapGuard seconds (real time) have passed, or by itself after

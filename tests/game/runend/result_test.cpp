@@ -184,6 +184,14 @@ TEST_F(ResultScreen, TheDailyGiftPaysTheLoginDaysEntriesOncePerDay) {
   press("Gift_Button_on");
   EXPECT_TRUE(shown("GiftPlate_3"));
   EXPECT_TRUE(shown("GiftEffect"));
+  // The plate pops in rather than standing there whole at once.
+  auto* plateLook = child("GiftPlate_3")->getComponent<eng::SpriteRenderer>();
+  frames(1);
+  EXPECT_LT(plateLook->color.a, 1.f);
+  EXPECT_LT(child("GiftPlate_3")->localScale().x, 1.f);
+  frames(30);
+  EXPECT_FLOAT_EQ(plateLook->color.a, 1.f);
+  EXPECT_FLOAT_EQ(child("GiftPlate_3")->localScale().x, 1.f);
   EXPECT_EQ(save->Coin(), 5 + 20);
   EXPECT_EQ(save->Star(), 4 + 1);
   EXPECT_FALSE(save->IsPresent());
@@ -196,6 +204,16 @@ TEST_F(ResultScreen, TheDailyGiftPaysTheLoginDaysEntriesOncePerDay) {
   EXPECT_EQ(amount->mCoinDigits[1]->sprite, pops->getNumberSprite(0));
   EXPECT_FALSE(amount->mStarDigits[0]->gameObject().activeSelf()) << "1 star piece: no tens digit";
   EXPECT_EQ(amount->mStarDigits[1]->sprite, pops->getNumberSprite(1));
+  // Each amount's leading digit follows its plus sign by the same step, one digit or two.
+  auto afterPlus = [&](const eng::GameObject& digit) {
+    float plus = -1e9f;
+    for (const eng::GameObject* o : child("GiftPlate_3")->children())
+      if (o->name() == "Plus" && o->localPosition().x < digit.localPosition().x)
+        plus = std::max(plus, o->localPosition().x);
+    return digit.localPosition().x - plus;
+  };
+  EXPECT_NEAR(afterPlus(amount->mStarDigits[1]->gameObject()), afterPlus(amount->mCoinDigits[0]->gameObject()), 1e-4f)
+      << "no gap where the missing tens digit would be";
   // Next screen: the taken state.
   rc->Init();
   EXPECT_TRUE(shown("Gift_Button_off"));

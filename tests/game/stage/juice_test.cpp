@@ -61,6 +61,30 @@ TEST_F(Juice, APanelPopsInToItsAuthoredScaleAndAlphaEveryTimeItOpens) {
   }
 }
 
+// A part that pops by itself (a plate on the result), shown while its panel is still popping in: each pop
+// tints its own pictures, so both end at their authored alpha.
+TEST_F(Juice, APartWithItsOwnPopShownDuringThePanelsPopEndsWhole) {
+  eng::GameObject* panel = content::node(e, nullptr, "Panel", {0, 0, 0});
+  auto* card = content::sprite(*content::node(e, panel, "Card"), "sprite/white", {1, 1});
+  eng::GameObject* plate = content::node(e, panel, "Plate", {0, 0, -1});
+  auto* plateLook = content::sprite(*plate, "sprite/white", {1, 1});
+  plateLook->color.a = 0.9f;
+  plate->addComponent<content::PanelPop>();
+  plate->setActive(false);
+  panel->setActive(false);
+  panel->addComponent<content::PanelPop>();
+  panel->setActive(true);
+  frames(3);
+  plate->setActive(true);
+  for (int f = 0; f < 30; ++f) {
+    frames(1);
+    EXPECT_LE(plateLook->color.a, 0.9f + 1e-6f);
+  }
+  EXPECT_FLOAT_EQ(card->color.a, 1.f);
+  EXPECT_FLOAT_EQ(plateLook->color.a, 0.9f) << "the plate ends at its own alpha, not faded away";
+  EXPECT_FLOAT_EQ(plate->localScale().x, 1.f);
+}
+
 TEST_F(Juice, TheStartBarFadesOnTheFirstAnchorAndStageTitlesHideWhilePaused) {
   eng::GameObject* bar = content::node(e, nullptr, "Bar", {0, 0, 0});
   auto* pic = content::sprite(*bar, "sprite/white", {1, 1});
