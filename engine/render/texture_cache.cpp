@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/image.h"
+#include "engine/render/texture_file.h"
 #include "engine/resources/resources.h"
 
 namespace eng {
@@ -222,48 +224,70 @@ Texture TextureCache::scratch(int w, int h) {
 
 namespace {
 
-// Linear filtering mixes the colour of fully transparent pixels into the visible edge next to them. Generated
-// art leaves those pixels black, which shows as a dark fringe round every scaled sprite. Each transparent pixel
-// next to a visible one takes the mean colour of its visible neighbours (its alpha stays 0). Surface: RGBA32.
-void bleedEdges(SDL_Surface* s) {
-  const int w = s->w, h = s->h, pitch = s->pitch;
-  auto* px = static_cast<std::uint8_t*>(s->pixels);
-  std::vector<std::uint8_t> src(px, px + size_t(pitch) * size_t(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t* p = &src[size_t(y) * size_t(pitch) + size_t(x) * 4];
-      if (p[3] != 0) continue;
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          const std::uint8_t* q = &src[size_t(ny) * size_t(pitch) + size_t(nx) * 4];
-          if (q[3] == 0) continue;
-          r += q[0];
-          g += q[1];
-          b += q[2];
-          ++n;
-        }
-      if (n == 0) continue;
-      std::uint8_t* o = px + size_t(y) * size_t(pitch) + size_t(x) * 4;
-      o[0] = std::uint8_t(r / n);
-      o[1] = std::uint8_t(g / n);
-      o[2] = std::uint8_t(b / n);
+// A texture's pixels ready for upload. `opaque` is known (1 or 0) when a converted file says so, else -1.
+struct Picture {
+  SDL_Surface* surface = nullptr;
+  int opaque = -1;
+};
+
+// The pixels of <base>.png, from its converted file when the folder has them (`converted`) and that one is
+// present, not older than the PNG and sound; else from the PNG, with a warning for the converted file that
+// should have served. Null and a warning when neither gives them. Safe on any thread.
+Picture loadPicture(const std::string& base, bool converted) {
+  namespace fs = std::filesystem;
+  const std::string png = base + ".png";
+  std::error_code ec;
+  const bool hasPng = fs::is_regular_file(png, ec);
+  if (converted) {
+    const std::string tex = base + texfile::kExt;
+    std::string problem;
+    if (!fs::is_regular_file(tex, ec)) {
+      problem = "is missing";
+    } else if (hasPng && fs::last_write_time(tex, ec) < fs::last_write_time(png, ec)) {
+      problem = "is older than its PNG";
+    } else {
+      texfile::Decoded d = texfile::read(tex);
+      if (d.surface) return {d.surface, d.opaque ? 1 : 0};
+      problem = "cannot be used: " + d.error;
     }
+    log::warn("converted texture " + tex + " " + problem +
+              (hasPng ? "; loading the PNG instead" : ", and there is no PNG either"));
+    if (!hasPng) return {};
+  }
+  if (!hasPng) {
+    log::warn("resource not found: " + png);
+    return {};
+  }
+  SDL_Surface* decoded = IMG_Load(png.c_str());
+  if (!decoded) {
+    log::warn("cannot read texture " + png + ": " + IMG_GetError());
+    return {};
+  }
+  Picture p{texfile::prepare(decoded), -1};
+  SDL_FreeSurface(decoded);
+  if (!p.surface) log::warn("cannot convert texture " + png + ": " + SDL_GetError());
+  return p;
 }
 
 }  // namespace
 
-SDL_Surface* TextureCache::prepare(SDL_Surface* in) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(in, SDL_PIXELFORMAT_RGBA32, 0);
-  if (s) bleedEdges(s);
-  return s;
+bool TextureCache::converted(const Resources& res) {
+#ifdef __EMSCRIPTEN__
+  (void)res;
+  return false;  // the page's bundle carries the PNGs only
+#else
+  if (convertedRoot_ != res.root()) {
+    convertedRoot_ = res.root();
+    std::error_code ec;
+    converted_ = std::filesystem::is_regular_file(convertedRoot_ + "/" + texfile::kStampFile, ec);
+  }
+  return converted_;
+#endif
 }
 
-Texture TextureCache::upload(SDL_Surface* in) { return uploadPrepared(prepare(in)); }
+Texture TextureCache::upload(SDL_Surface* in) { return uploadPrepared(texfile::prepare(in)); }
 
-Texture TextureCache::uploadPrepared(SDL_Surface* s) {
+Texture TextureCache::uploadPrepared(SDL_Surface* s, int opaque) {
   Texture t;
   if (!s) return t;
   if (software_) {
@@ -273,8 +297,8 @@ Texture TextureCache::uploadPrepared(SDL_Surface* s) {
                     static_cast<const std::uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), size_t(s->w) * 4);
     });
     // An opaque picture (a sky) may then be copied without blending, several times faster.
-    t.opaque = true;
-    for (int y = 0; y < s->h && t.opaque; ++y) {
+    t.opaque = opaque != 0;
+    for (int y = 0; y < s->h && t.opaque && opaque < 0; ++y) {
       const auto* row = static_cast<const std::uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
       for (int x = 0; x < s->w; ++x)
         if (row[x * 4 + 3] != 255) {
@@ -302,15 +326,10 @@ Texture TextureCache::get(const Resources& res, std::string_view path) {
   std::string key = res.root() + "/" + std::string(path);
   if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
   Texture t;
-  const std::string file = res.findFile(path, ".png");  // warns once when missing: misses are cached below
-  if (!file.empty()) {
-    if (SDL_Surface* s = IMG_Load(file.c_str())) {
-      t = upload(s);
-      SDL_FreeSurface(s);
-      if (!t) log::warn("cannot upload texture " + file + ": " + SDL_GetError());
-    } else {
-      log::warn("cannot read texture " + file + ": " + IMG_GetError());
-    }
+  // Warns once when missing or unreadable: misses are cached below.
+  if (const Picture p = loadPicture(key, converted(res)); p.surface) {
+    t = uploadPrepared(p.surface, p.opaque);
+    if (!t) log::warn("cannot upload texture " + key + ": " + SDL_GetError());
   }
   byPath_.emplace(std::move(key), t);
   return t;
@@ -318,8 +337,8 @@ Texture TextureCache::get(const Resources& res, std::string_view path) {
 
 void TextureCache::prefetch(const Resources& res, const std::vector<std::string_view>& paths) {
   struct Job {
-    std::string key, file;
-    SDL_Surface* picture = nullptr;
+    std::string key;
+    Picture picture;
   };
   std::vector<Job> jobs;
   for (std::string_view path : paths) {
@@ -327,21 +346,15 @@ void TextureCache::prefetch(const Resources& res, const std::vector<std::string_
     std::string key = res.root() + "/" + std::string(path);
     if (byPath_.count(key) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; }))
       continue;
-    jobs.push_back({std::move(key), {}, nullptr});
-    jobs.back().file = res.findFile(path, ".png");
+    jobs.push_back({std::move(key), {}});
   }
   if (jobs.size() < 2) return;  // nothing to do side by side: get() loads it
   // The loader's one-time set-up, here rather than racing on the threads.
   IMG_Init(IMG_INIT_PNG);
+  const bool conv = converted(res);
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      if (jobs[i].file.empty()) continue;
-      if (SDL_Surface* decoded = IMG_Load(jobs[i].file.c_str())) {
-        jobs[i].picture = prepare(decoded);
-        SDL_FreeSurface(decoded);
-      }
-    }
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].picture = loadPicture(jobs[i].key, conv);
   };
 #ifdef __EMSCRIPTEN__
   const size_t helpers = 0;  // the page is built without threads
@@ -353,12 +366,11 @@ void TextureCache::prefetch(const Resources& res, const std::vector<std::string_
   work();
   for (std::thread& t : threads) t.join();
   for (Job& j : jobs) {
-    if (j.file.empty()) {
-      byPath_.emplace(std::move(j.key), Texture{});  // findFile said so once
-      continue;
+    Texture t;
+    if (j.picture.surface) {  // a miss was reported by loadPicture
+      t = uploadPrepared(j.picture.surface, j.picture.opaque);
+      if (!t) log::warn("cannot upload texture " + j.key + ": " + SDL_GetError());
     }
-    Texture t = uploadPrepared(j.picture);
-    if (!t) log::warn("cannot load texture " + j.file);
     byPath_.emplace(std::move(j.key), t);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Textures by resource path ("sprite/Coin" -> <resource root>/sprite/Coin.png), loaded once per renderer.
+// Textures by resource path ("sprite/Coin" -> <resource root>/sprite/Coin.png), loaded once per renderer, from
+// the build's converted copy of the PNG where there is one (engine/render/texture_file.h).
 // A missing or unreadable file gives a null texture (the renderer then draws nothing) and one warning per path.
 #include <cstdint>
 #include <string>
@@ -91,9 +92,11 @@ class TextureCache {
   };
   void destroyMade(SDL_Texture* t);
   Texture upload(SDL_Surface* s);
-  // The RGBA32 copy of a decoded picture that upload sends (safe on any thread); null on failure.
-  static SDL_Surface* prepare(SDL_Surface* decoded);
-  Texture uploadPrepared(SDL_Surface* s);  // takes s
+  // Takes s, an RGBA32 surface made by texfile::prepare or read from a converted file. `opaque`: 1 or 0 when
+  // known, -1 to find out.
+  Texture uploadPrepared(SDL_Surface* s, int opaque = -1);
+  // Whether the resource folder has converted textures (the converter's stamp), checked once per folder.
+  bool converted(const Resources& res);
   // A streaming RGBA32 texture, blending, locked: `fill` writes its pixels. Null on failure.
   template <class Fill>
   SDL_Texture* makeSoftware(int w, int h, Fill&& fill);
@@ -107,6 +110,8 @@ class TextureCache {
   Texture scratch_;
   std::unordered_map<std::string, Texture> byPath_;  // misses are kept too, so each warns once
   std::unordered_map<std::string, Texture> made_;
+  std::string convertedRoot_;
+  bool converted_ = false;
 };
 
 }  // namespace eng

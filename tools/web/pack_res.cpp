@@ -1,8 +1,9 @@
 // Copies a build's resource folder into the folder the web page preloads, making the sound smaller on the way:
 // a phone page downloads every byte before the first frame, and a phone speaker plays mono.
 //   pack_res <res dir> <out dir> <sample rate>
-// Every file is copied as it is, except .wav files, which become 16-bit mono at the given rate. A file whose
-// output is newer than its input is skipped, so a rebuild only redoes what changed.
+// Every file is copied as it is, except .wav files, which become 16-bit mono at the given rate, and the desktop's
+// converted textures, which are left out (the page loads the far smaller PNGs). A file whose output is newer
+// than its input is skipped, so a rebuild only redoes what changed.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/render/texture_file.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file()) continue;
     const fs::path rel = fs::relative(entry.path(), src);
+    if (entry.path().extension() == eng::texfile::kExt || rel == eng::texfile::kStampFile) continue;
     const fs::path out = dst / rel;
     if (upToDate(entry.path(), out)) continue;
     fs::create_directories(out.parent_path(), ec);
