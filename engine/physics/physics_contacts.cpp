@@ -199,16 +199,21 @@ void PhysicsWorld::Impl::deliver() {
 
 // Pairs a handler broke (by disabling or destroying a side) end now, while both sides still exist.
 void PhysicsWorld::Impl::prune() {
+  // The list keeps its room between calls; a prune reached from a handler below gets its own.
+  std::vector<Event> ends;
+  ends.swap(pruneEnds);
   for (int round = 0; round < 16; ++round) {
-    std::vector<Event> ends;
+    ends.clear();
     std::erase_if(delivered, [&](const Touch& t) {
       if (takesPart(t.a.get(), t.key.a) && takesPart(t.b.get(), t.key.b)) return false;
       ends.push_back({EventKind::End, t});
       return true;
     });
-    if (ends.empty()) return;
+    if (ends.empty()) break;
     dispatch(ends);
   }
+  ends.clear();  // drop the references now
+  if (ends.capacity() > pruneEnds.capacity()) ends.swap(pruneEnds);
 }
 
 }  // namespace eng

@@ -69,6 +69,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   Impl(PhysicsWorld& owner, Vec2 g) : self(owner), world(detail::toB2(g)) {
     world.SetContactListener(this);
     world.SetDestructionListener(this);
+    // The ends of a removal or a prune are a few pairs: room for them from the start, not grown during play.
+    removeEnds.reserve(kEndsRoom);
+    pruneEnds.reserve(kEndsRoom);
   }
   ~Impl() override {
     // The engine frees components before its modules, without hooks: nothing below may reach them now.
@@ -95,6 +98,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2DestructionListener {
   std::vector<std::pair<int, Rigidbody2D*>> writeOrder;
   std::vector<Event> pendingEnds;  // ends of colliders that left while Box2D stepped
   std::vector<Event> removeEnds;   // scratch of remove(), kept for its room
+  std::vector<Event> pruneEnds;    // scratch of prune(), kept for its room
+  static constexpr size_t kEndsRoom = 8;
   bool adopted = false;
 
   // ---- world (physics_world.cpp) ----

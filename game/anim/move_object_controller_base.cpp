@@ -1,5 +1,6 @@
 #include "game/anim/move_object_controller_base.h"
 
+#include "engine/core/component_walk.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -33,30 +34,26 @@ void MoveObjectControllerBase::Init() {
 }
 
 void MoveObjectControllerBase::MoveMain() {
+  // The channels copy the member lists into their own frames (no list copies on the heap per start).
   if (!mMoveParamList.empty()) {
     isMove = true;
-    startTask(MoveParamAnime(mMoveParamList));
+    startTask(ChannelAnime(Steps<MoveAnimeParameter>(mMoveParamList), Channel::Move));
   }
   if (!mScaleParamList.empty()) {
     isScale = true;
-    startTask(ScaleParamAnime(mScaleParamList));
+    startTask(ChannelAnime(Steps<ScaleAnimeParameter>(mScaleParamList), Channel::Scale));
   }
   if (!mRotationParamList.empty()) {
     isRotation = true;
-    startTask(RotationParamAnime(mRotationParamList));
+    startTask(RotationChannel(mRotationParamList));
   }
   if (!mAlphaParamList.empty()) {
     isAlpha = true;
-    startTask(AlphaParamAnime(mAlphaParamList));
+    startTask(ChannelAnime(Steps<AlphaAnimeParameter>(mAlphaParamList), Channel::Alpha));
   }
 }
 
 // ---- alpha ----
-
-std::vector<eng::SpriteRenderer*> MoveObjectControllerBase::alphaTargets() const {
-  if (AlphaAnimeWithChildren) return gameObject().getComponentsInChildren<eng::SpriteRenderer>();
-  return gameObject().getComponents<eng::SpriteRenderer>();
-}
 
 float MoveObjectControllerBase::getAlpha() const {
   const eng::SpriteRenderer* r = AlphaAnimeWithChildren ? gameObject().getComponentInChildren<eng::SpriteRenderer>()
@@ -66,7 +63,15 @@ float MoveObjectControllerBase::getAlpha() const {
 }
 
 void MoveObjectControllerBase::setAlpha(float a) {
-  for (eng::SpriteRenderer* r : alphaTargets()) r->color.a = a;
+  // Every frame of an alpha step: the sprites are visited in place rather than gathered into a list.
+  auto set = [a](eng::SpriteRenderer& r) { r.color.a = a; };
+  if (AlphaAnimeWithChildren) {
+    eng::forEachInChildren<eng::SpriteRenderer>(gameObject(), set);
+    return;
+  }
+  for (const auto& c : gameObject().components())
+    if (!c->isDestroying())
+      if (auto* r = dynamic_cast<eng::SpriteRenderer*>(c.get())) set(*r);
 }
 
 // ---- instant changes ----
@@ -166,7 +171,7 @@ bool& MoveObjectControllerBase::flag(Channel ch) {
 }
 
 template <class P>
-eng::Task MoveObjectControllerBase::ChannelAnime(std::vector<P> list, Channel ch) {
+eng::Task MoveObjectControllerBase::ChannelAnime(Steps<P> list, Channel ch) {
   const int count = int(list.size());
   // The scale channel plays its End entry before it stops and never folds short lists back to entry 0.
   const bool scale = ch == Channel::Scale;
@@ -240,23 +245,27 @@ eng::Task MoveObjectControllerBase::ChannelAnime(std::vector<P> list, Channel ch
 }
 
 eng::Task MoveObjectControllerBase::MoveParamAnime(std::vector<MoveAnimeParameter> list) {
-  return ChannelAnime(std::move(list), Channel::Move);
+  return ChannelAnime(Steps<MoveAnimeParameter>(list), Channel::Move);
 }
 
 eng::Task MoveObjectControllerBase::ScaleParamAnime(std::vector<ScaleAnimeParameter> list) {
-  return ChannelAnime(std::move(list), Channel::Scale);
+  return ChannelAnime(Steps<ScaleAnimeParameter>(list), Channel::Scale);
 }
 
 eng::Task MoveObjectControllerBase::RotationParamAnime(std::vector<RotationAnimeParameter> list) {
+  return RotationChannel(list);
+}
+
+eng::Task MoveObjectControllerBase::RotationChannel(std::span<const RotationAnimeParameter> list) {
   if (list.size() == 1) {
     isRotation = false;
     return LoopRotationAnime(list.front());
   }
-  return ChannelAnime(std::move(list), Channel::Rotation);
+  return ChannelAnime(Steps<RotationAnimeParameter>(list), Channel::Rotation);
 }
 
 eng::Task MoveObjectControllerBase::AlphaParamAnime(std::vector<AlphaAnimeParameter> list) {
-  return ChannelAnime(std::move(list), Channel::Alpha);
+  return ChannelAnime(Steps<AlphaAnimeParameter>(list), Channel::Alpha);
 }
 
 void MoveObjectActiveController::onDisable() {

@@ -5,6 +5,10 @@
 //
 // The menus start the channels (MoveMain) and wait for isAnimeEnd, which is true once every channel has ended or
 // reached its first loop-back.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -100,8 +104,27 @@ class MoveObjectControllerBase : public eng::Component {
 
  private:
   enum class Channel { Move, Scale, Rotation, Alpha };
+  // A channel's own copy of its step list (later edits of the member list do not reach a running channel).
+  // Authored lists are short: they are kept inside the task's frame, a longer one on the heap.
   template <class P>
-  eng::Task ChannelAnime(std::vector<P> list, Channel ch);
+  class Steps {
+   public:
+    explicit Steps(std::span<const P> s) : n_(s.size()) {
+      if (n_ <= kInline) std::copy(s.begin(), s.end(), inline_.begin());
+      else more_.assign(s.begin(), s.end());
+    }
+    size_t size() const { return n_; }
+    const P& operator[](size_t i) const { return n_ <= kInline ? inline_[i] : more_[i]; }
+
+   private:
+    static constexpr size_t kInline = 8;
+    std::array<P, kInline> inline_{};
+    std::vector<P> more_;
+    size_t n_;
+  };
+  template <class P>
+  eng::Task ChannelAnime(Steps<P> list, Channel ch);
+  eng::Task RotationChannel(std::span<const RotationAnimeParameter> list);
   bool& flag(Channel ch);
   eng::Task PlayStep(const MoveAnimeParameter& s) { return MoveAnime(s); }
   eng::Task PlayStep(const ScaleAnimeParameter& s) { return ScaleAnime(s); }
@@ -115,7 +138,6 @@ class MoveObjectControllerBase : public eng::Component {
   void SetInit(const ScaleAnimeParameter& s);
   void SetInit(const RotationAnimeParameter& s);
   void SetInit(const AlphaAnimeParameter& s);
-  std::vector<eng::SpriteRenderer*> alphaTargets() const;
 };
 
 // Plays once, from its object's first frame.

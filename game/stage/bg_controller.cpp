@@ -1,5 +1,6 @@
 #include "game/stage/bg_controller.h"
 
+#include "engine/core/component_walk.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -65,15 +66,13 @@ eng::Task BGController::FadeObject(eng::Ref<eng::GameObject> obj, float from, fl
   eng::GameObject* o = obj.get();
   if (!o) co_return;
   o->setActive(true);
-  std::vector<eng::Ref<eng::SpriteRenderer>> sprites;
-  std::vector<eng::Ref<eng::MeshRenderer>> meshes;
-  for (auto* s : o->getComponentsInChildren<eng::SpriteRenderer>(true)) sprites.push_back(s);
-  for (auto* m : o->getComponentsInChildren<eng::MeshRenderer>(true)) meshes.push_back(m);
-  auto apply = [sprites, meshes](float a) {
-    for (const auto& s : sprites)
-      if (eng::SpriteRenderer* r = s.get()) r->color.a = a;
-    for (const auto& m : meshes)
-      if (eng::MeshRenderer* r = m.get()) r->material.color.a = a;
+  // The set's renderers are visited in place each step: no lists, and a callback small enough to be held
+  // without a heap block (it reads `obj` in this task's frame, which outlives the fade awaited below).
+  auto apply = [&obj](float a) {
+    eng::GameObject* g = obj.get();
+    if (!g) return;
+    eng::forEachInChildren<eng::SpriteRenderer>(*g, [a](eng::SpriteRenderer& r) { r.color.a = a; }, true);
+    eng::forEachInChildren<eng::MeshRenderer>(*g, [a](eng::MeshRenderer& r) { r.material.color.a = a; }, true);
   };
   eng::Task fade = MoveObject::ValueTo(from, to, time, apply, MoveObject::EaseType::easeOutExpo);
   co_await fade;
