@@ -1,15 +1,18 @@
 // Cost of mixing one second of sound with five sources playing: two stereo music loops (one taking over from
 // the other), a looping ambience and two effects re-triggered often, as in play. Then what streaming music from
-// its file costs per mixed second, and the sample memory the game's own sound set holds with each output.
+// its file costs per mixed second, what a change between two streamed themes leaves as silence, and the sample
+// memory the game's own sound set holds with each output.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -128,6 +131,64 @@ void BM_MusicOneSecond(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_MusicOneSecond)->Arg(0)->Arg(1)->ArgName("streamed")->Unit(benchmark::kMicrosecond);
+
+// The game's change between its two main themes at one place, on the sound card's streamer (a thread of its own
+// reading the files). The callback's first block comes right after the change, the worst case for a stream that
+// has to be read first, the next nine a millisecond apart. takeOver 0 stops the playing theme and starts the
+// other (the way before), 1 hands over: the playing theme sounds until the other's stream has the place.
+// The time is the change alone, on the game thread; gap_frames counts frames mixed as silence per change.
+void BM_ThemeChange(benchmark::State& state) {
+  const bool takeOver = state.range(0) != 0;
+  ClipRef themes[2];
+  std::filesystem::path paths[2];
+  for (int t = 0; t < 2; ++t) {
+    paths[t] = std::filesystem::temp_directory_path() / ("rs-bench-theme" + std::to_string(t) + ".wav");
+    const auto bytes = encodeWav(*tone(8.f, 2, t ? 330.f : 220.f));
+    std::ofstream(paths[t], std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WavLayout layout;
+    std::vector<std::int16_t> head;
+    if (!readWavLayout(paths[t].string(), layout) ||
+        !readWavSamples(paths[t].string(), layout, head, Audio::kHeadFrames)) {
+      state.SkipWithError("cannot write the music files");
+      return;
+    }
+    const auto clip = streamedWavClip(paths[t].string(), layout);
+    clip->fillHead(std::move(head));
+    themes[t] = clip;
+  }
+  Mixer m(kRate);
+  Streamer streamer(Streamer::Mode::Thread);
+  m.setStreamer(&streamer);
+  std::vector<float> out(1024 * Mixer::kChannels);
+  VoiceId playing = m.play(themes[0], {.volume = 0.8f, .loop = true, .position = kRate});
+  int theme = 0;
+  std::int64_t changes = 0;
+  for (auto _ : state) {
+    streamer.sync();  // the playing theme's ring is full, as it is after a while of play
+    theme = 1 - theme;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::int64_t at = m.position(playing);
+    if (takeOver) {
+      playing = m.play(themes[theme], {.volume = 0.8f, .loop = true, .position = at, .delay = 0, .takeOver = playing});
+    } else {
+      m.stop(playing);
+      playing = m.play(themes[theme], {.volume = 0.8f, .loop = true, .position = at});
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    for (int b = 0; b < 10; ++b) {
+      if (b > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      m.mix(out.data(), 1024);
+    }
+    benchmark::DoNotOptimize(out.data());
+    ++changes;
+  }
+  state.counters["gap_frames"] = changes ? double(m.streamGapFrames()) / double(changes) : 0.0;
+  m.stopAll();
+  streamer.sync();
+  for (const auto& p : paths) std::filesystem::remove(p);
+}
+BENCHMARK(BM_ThemeChange)->Arg(0)->Arg(1)->ArgName("takeOver")->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The sample memory of the game's 46 generated clips (the build's res/sound) while the main theme plays:
 // 0 everything decoded (what the sound card's output held before streaming), 1 the sound card's output now

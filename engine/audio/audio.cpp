@@ -37,12 +37,15 @@ Audio::Audio(Engine& e, Output out, int sampleRate)
 }
 
 void Audio::setStreaming(double seconds) {
+  setStreaming(seconds, output_ == Output::Hardware ? Streamer::Mode::Thread : Streamer::Mode::InFeed, nullptr);
+}
+
+void Audio::setStreaming(double seconds, Streamer::Mode mode, StreamReader* reader) {
   if (output_ == Output::Silent || (kNoLoaderThread && output_ == Output::Hardware)) return;
   streamFrom_ = seconds;
   if (seconds >= 0 && !core_->streamer) {
     AudioDevice::Guard g(*core_->device);
-    core_->streamer = std::make_unique<Streamer>(output_ == Output::Hardware ? Streamer::Mode::Thread
-                                                                             : Streamer::Mode::InFeed);
+    core_->streamer = std::make_unique<Streamer>(mode, reader);
     core_->mixer.setStreamer(core_->streamer.get());
   }
 }

@@ -66,6 +66,9 @@ class Audio final : public Module {
   // output streams from kStreamSeconds on, fed by a thread; the null output streams nothing unless asked, and then
   // reads ahead as it mixes. The silent output and a browser page without threads never stream.
   void setStreaming(double seconds);
+  // The same with a streamer of the given kind reading through `reader` (tests: a thread on a slow disk); only
+  // before the first streamed clip.
+  void setStreaming(double seconds, Streamer::Mode mode, StreamReader* reader);
   // Sample memory held for sound now: every loaded clip's samples (or head) and the streams' rings.
   std::size_t residentBytes() const;
 

@@ -117,6 +117,39 @@ void AudioSource::start(float delaySeconds) {
   voice_ = c->mixer.play(clip_, s);
 }
 
+void AudioSource::playFrom(AudioSource& other) {
+  if (&other == this) return;
+  auto c = core();
+  if (!c || other.core_.lock() != c) {
+    // Not playing through the same mixer: nothing to hand over but the place.
+    const float at = other.time();
+    other.stop();
+    stop();
+    pending_ = at;
+    play();
+    return;
+  }
+  AudioDevice::Guard g(*c->device);
+  other.prune(*c);
+  prune(*c);
+  const std::int64_t at = other.voice_ ? c->mixer.position(other.voice_)
+                                       : std::llround(double(other.pending_) * c->mixer.sampleRate());
+  const VoiceId from = other.voice_;
+  other.voice_ = {};
+  other.pending_ = 0;
+  for (auto& s : other.shots_) c->mixer.stop(s.first);
+  other.shots_.clear();
+  c->mixer.stop(voice_);
+  voice_ = {};
+  pending_ = 0;
+  VoiceStart s;
+  s.volume = volume_;
+  s.loop = loop_;
+  s.position = at;
+  s.takeOver = from;
+  voice_ = c->mixer.play(clip_, s);  // stops `from` itself when it is not wanted
+}
+
 void AudioSource::playOneShot(ClipRef clip, float volumeScale) {
   if (!clip) return;
   auto c = core();

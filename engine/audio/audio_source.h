@@ -45,6 +45,10 @@ class AudioSource : public Component {
   void play();
   // The same, after `seconds` of silence; isPlaying() is true during the wait.
   void playDelayed(float seconds);
+  // Takes over from `other`: plays this source's clip from other's playback position and stops other. Until this
+  // clip's stream has that place, other's sound goes on in its place at this source's volume, so two pieces of
+  // music written to one beat hand over without a gap.
+  void playFrom(AudioSource& other);
   // Plays `c` once over whatever is playing, at volume() * volumeScale; nothing while the application is paused.
   void playOneShot(ClipRef c, float volumeScale = 1);
   // Stops the main voice and every one-shot, and rewinds.

@@ -59,7 +59,7 @@ void StreamFeed::consume(std::size_t frames) {
   consumedShared_.store(pack(start_, consumed_), std::memory_order_release);
 }
 
-bool StreamFeed::fill(std::vector<std::uint8_t>& scratch) {
+bool StreamFeed::fill(std::vector<std::uint8_t>& scratch, StreamReader& reader) {
   if (closed_.load(std::memory_order_acquire)) {
     ring_.reset();
     ringSamples_ = 0;
@@ -94,7 +94,7 @@ bool StreamFeed::fill(std::vector<std::uint8_t>& scratch) {
     }
     const auto slot = std::size_t(written_ % kRingFrames);
     const std::size_t count = std::min({room, std::size_t(n - fillPos_), kRingFrames - slot, kChunkFrames});
-    readFrames(fillPos_, count, slot, scratch);
+    readFrames(fillPos_, count, slot, scratch, reader);
     fillPos_ += std::int64_t(count);
     written_ += count;
     room -= count;
@@ -105,7 +105,7 @@ bool StreamFeed::fill(std::vector<std::uint8_t>& scratch) {
 }
 
 void StreamFeed::readFrames(std::int64_t frame, std::size_t frames, std::size_t slot,
-                            std::vector<std::uint8_t>& scratch) {
+                            std::vector<std::uint8_t>& scratch, StreamReader& reader) {
   const WavSource& src = *clip_->source();
   const WavLayout& l = src.layout;
   if (!opened_) {
@@ -121,7 +121,7 @@ void StreamFeed::readFrames(std::int64_t frame, std::size_t frames, std::size_t 
     if (scratch.size() < bytes) scratch.resize(bytes);
     dst = scratch.data();
   }
-  const std::size_t got = fd_ >= 0 ? readFileAt(fd_, l.dataOffset + std::uint64_t(frame) * block, dst, bytes) : 0;
+  const std::size_t got = fd_ >= 0 ? reader.read(fd_, l.dataOffset + std::uint64_t(frame) * block, dst, bytes) : 0;
   const std::size_t whole = got / block;
   if (!direct) convertWavFrames(l, dst, whole, out);
   // A file cut short or unreadable where its header promised frames plays silence there.
@@ -130,7 +130,7 @@ void StreamFeed::readFrames(std::int64_t frame, std::size_t frames, std::size_t 
 
 // ---- streamer ----
 
-Streamer::Streamer(Mode mode) : mode_(mode) {
+Streamer::Streamer(Mode mode, StreamReader* reader) : mode_(mode), reader_(reader ? *reader : plainReader_) {
   if (mode_ == Mode::Thread) thread_ = std::thread([this] { threadMain(); });
 }
 
@@ -169,7 +169,7 @@ void Streamer::pump() {
   }
   for (std::size_t i = 0; i < feeds_.size();) {
     const std::size_t bytes = feeds_[i]->ringBytes();
-    if (feeds_[i]->fill(scratch_)) {
+    if (feeds_[i]->fill(scratch_, reader_)) {
       ++i;
       continue;
     }

@@ -23,6 +23,15 @@
 
 namespace eng {
 
+// How the streamer reads its files: readFileAt, unless a test puts a slow disk here.
+class StreamReader {
+ public:
+  virtual ~StreamReader() = default;
+  virtual std::size_t read(int fd, std::uint64_t offset, void* buf, std::size_t size) {
+    return readFileAt(fd, offset, buf, size);
+  }
+};
+
 class StreamFeed {
  public:
   // About 0.74 s at 44.1 kHz: the streamer may be late by a good part of that without a gap.
@@ -50,7 +59,7 @@ class StreamFeed {
 
   // ---- streamer side ----
   // Tops the ring up from the file. false once the feed is closed: its ring and file are released then.
-  bool fill(std::vector<std::uint8_t>& scratch);
+  bool fill(std::vector<std::uint8_t>& scratch, StreamReader& reader);
   std::size_t ringBytes() const { return ringSamples_ * sizeof(std::int16_t); }
 
  private:
@@ -62,7 +71,8 @@ class StreamFeed {
   static std::uint64_t countOf(std::uint64_t v) { return v & ((std::uint64_t(1) << kCountBits) - 1); }
   static constexpr std::uint32_t kStartMask = (std::uint32_t(1) << (64 - kCountBits)) - 1;
   // Reads `frames` frames from clip frame `frame` into the ring at `slot`; missing bytes become silence.
-  void readFrames(std::int64_t frame, std::size_t frames, std::size_t slot, std::vector<std::uint8_t>& scratch);
+  void readFrames(std::int64_t frame, std::size_t frames, std::size_t slot, std::vector<std::uint8_t>& scratch,
+                  StreamReader& reader);
 
   ClipRef clip_;
   int channels_;
@@ -91,7 +101,8 @@ class Streamer {
     Thread,  // a thread of its own fills the rings
     InFeed,  // the mixer pumps before each block
   };
-  explicit Streamer(Mode mode);
+  // `reader` (kept by the caller, outliving the streamer) reads the files; nullptr: the plain one.
+  explicit Streamer(Mode mode, StreamReader* reader = nullptr);
   ~Streamer();
   Streamer(const Streamer&) = delete;
   Streamer& operator=(const Streamer&) = delete;
@@ -114,6 +125,8 @@ class Streamer {
   void threadMain();
 
   Mode mode_;
+  StreamReader plainReader_;
+  StreamReader& reader_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::shared_ptr<StreamFeed>> added_;  // opened since the last pass (under mutex_)

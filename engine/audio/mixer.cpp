@@ -10,6 +10,9 @@ namespace eng {
 namespace {
 constexpr float kFromInt16 = 1.0f / 32768.0f;
 constexpr std::size_t kScratchFrames = 1024;
+// A cover stands in for a streamed voice until the voice has this much ready, from its head or its ring: the
+// streamer reads in large pieces, so then the rest comes in time.
+constexpr std::size_t kReadyFrames = 4096;
 
 // Adds `n` frames of 16-bit samples into stereo float output, the gain moving by dg per frame.
 void addFrames(float* o, const std::int16_t* s, std::size_t n, bool stereo, float& g, float dg) {
@@ -38,13 +41,22 @@ Mixer::Voice* Mixer::find(VoiceId id) {
 
 const Mixer::Voice* Mixer::find(VoiceId id) const { return const_cast<Mixer*>(this)->find(id); }
 
-VoiceId Mixer::play(ClipRef clip, const VoiceStart& start) {
-  if (!clip || clip->frames() == 0) return {};
-  if (clip->sampleRate() != rate_) clip = clip->resampled(rate_);
+std::uint32_t Mixer::freeSlot() {
   // Slots are few (a few dozen at most), so a scan beats keeping a free list the audio thread would touch.
   std::uint32_t slot = 0;
-  while (slot < voices_.size() && voices_[slot].active) ++slot;
+  while (slot < voices_.size() && (voices_[slot].active || voices_[slot].covering)) ++slot;
   if (slot == voices_.size()) voices_.emplace_back();
+  return slot;
+}
+
+VoiceId Mixer::play(ClipRef clip, const VoiceStart& start) {
+  const bool takesOver = find(start.takeOver) != nullptr;
+  if (!clip || clip->frames() == 0) {
+    stop(start.takeOver);
+    return {};
+  }
+  if (clip->sampleRate() != rate_) clip = clip->resampled(rate_);
+  const std::uint32_t slot = freeSlot();
   Voice& v = voices_[slot];
   v.clip = std::move(clip);  // a finished voice's old clip and feed are released here, on the game thread
   v.feed = v.clip->streamed() && streamer_ ? streamer_->open(v.clip) : nullptr;
@@ -54,18 +66,60 @@ VoiceId Mixer::play(ClipRef clip, const VoiceStart& start) {
   v.gain = v.target = std::max(0.f, start.volume);
   v.delay = std::max<std::int64_t>(0, start.delay);
   v.pos = 0;
+  v.cover = -1;
   ++active_;
-  const VoiceId id{slot, v.generation};
-  setPosition(id, start.position);
-  return id;
+  place(v, start.position);
+  if (takesOver) handOver(start.takeOver.slot, slot);
+  return {slot, v.generation};
+}
+
+bool Mixer::ready(const Voice& v, std::size_t frames) {
+  if (!v.feed) return true;
+  const std::int64_t headLeft = std::int64_t(v.clip->head().size()) / v.clip->channels() - v.pos;
+  const std::int64_t want = v.loop ? std::int64_t(frames) : std::min(std::int64_t(frames), v.clip->frames() - v.pos);
+  return want <= 0 || std::max(headLeft, std::int64_t(v.feed->available())) >= want;
+}
+
+void Mixer::handOver(std::uint32_t from, std::uint32_t to) {
+  Voice& f = voices_[from];
+  Voice& v = voices_[to];
+  if (!v.feed || v.delay > 0 || f.delay > 0 || ready(v, kReadyFrames)) {
+    stop({from, f.generation});
+    return;
+  }
+  f.active = false;
+  --active_;
+  if (f.cover >= 0 && !ready(f, 1)) {
+    // It was standing in for itself: what sounds for it now sounds for the new voice.
+    v.cover = f.cover;
+    f.cover = -1;
+    if (f.feed) f.feed->close();
+    streamer_->wake();
+    return;
+  }
+  dropCover(f);
+  f.covering = true;
+  v.cover = std::int32_t(from);
+}
+
+void Mixer::dropCover(Voice& v) {
+  if (v.cover < 0) return;
+  Voice& c = voices_[std::size_t(v.cover)];
+  v.cover = -1;
+  release(c);
 }
 
 void Mixer::release(Voice& v) {
   // The clip stays referenced until the slot is reused: freeing memory on the audio thread can stall it. A feed's
   // ring is freed by the streamer.
-  v.active = false;
-  --active_;
+  if (v.covering) {
+    v.covering = false;
+  } else {
+    v.active = false;
+    --active_;
+  }
   if (v.feed) v.feed->close();
+  dropCover(v);
 }
 
 void Mixer::stop(VoiceId id) {
@@ -109,21 +163,49 @@ std::int64_t Mixer::position(VoiceId id) const {
   return v ? v->pos : -1;
 }
 
+void Mixer::place(Voice& v, std::int64_t frame) {
+  v.pos = clampInto(v, frame);
+  if (v.feed) {
+    v.feed->restart(v.pos, v.loop);
+    streamer_->wake();
+  }
+}
+
+std::int64_t Mixer::clampInto(const Voice& v, std::int64_t frame) {
+  const std::int64_t n = v.clip->frames();
+  if (!v.loop) return std::clamp<std::int64_t>(frame, 0, n);
+  frame %= n;
+  return frame < 0 ? frame + n : frame;
+}
+
 void Mixer::setPosition(VoiceId id, std::int64_t frame) {
   Voice* v = find(id);
   if (!v) return;
-  const std::int64_t n = v->clip->frames();
-  if (v->loop) {
-    frame %= n;
-    if (frame < 0) frame += n;
-  } else {
-    frame = std::clamp<std::int64_t>(frame, 0, n);
+  const std::int64_t to = clampInto(*v, frame);
+  const auto headFrames = std::int64_t(v->clip->head().size()) / v->clip->channels();
+  if (v->feed && v->delay == 0 && to + std::int64_t(kReadyFrames) > headFrames) {
+    // Its stream had arrived: what it plays now is the sound to keep.
+    if (v->cover >= 0 && ready(*v, 1)) dropCover(*v);
+    if (v->cover < 0 && ready(*v, 1)) {
+      // The feed it plays from goes on, in a slot of its own, until a new feed has the new place.
+      const std::uint32_t c = freeSlot();  // may move the voices
+      Voice& self = voices_[id.slot];
+      Voice& cover = voices_[c];
+      cover.clip = self.clip;
+      cover.feed = std::move(self.feed);
+      cover.loop = self.loop;
+      cover.gain = self.gain;
+      cover.target = self.target;
+      cover.pos = self.pos;
+      cover.delay = 0;
+      cover.cover = -1;
+      cover.covering = true;
+      self.feed = streamer_->open(self.clip);
+      self.cover = std::int32_t(c);
+      v = &self;
+    }
   }
-  v->pos = frame;
-  if (v->feed) {
-    v->feed->restart(frame, v->loop);
-    streamer_->wake();
-  }
+  place(*v, to);
 }
 
 std::int64_t Mixer::delay(VoiceId id) const {
@@ -132,6 +214,18 @@ std::int64_t Mixer::delay(VoiceId id) const {
 }
 
 void Mixer::run(Voice& v, float* out, std::size_t frames) {
+  if (v.cover >= 0) {
+    if (v.delay == 0 && !ready(v, std::max(frames, kReadyFrames))) {
+      // Its stream has not come yet: the cover sounds in its place, at its volume, while it moves on unheard.
+      Voice& c = voices_[std::size_t(v.cover)];
+      c.target = v.target;
+      run(c, out, frames);
+      if (!c.covering) v.cover = -1;  // the cover's clip ended
+      out = nullptr;
+    } else {
+      dropCover(v);
+    }
+  }
   const AudioClip& clip = *v.clip;
   const bool streamed = bool(v.feed);
   if (!streamed && !clip.ready()) out = nullptr;  // still being decoded (or never, in a silent run): moves on unheard

@@ -31,6 +31,10 @@ struct VoiceStart {
   bool loop = false;
   std::int64_t position = 0;  // first clip frame to play
   std::int64_t delay = 0;     // output frames of silence before it starts
+  // A voice this one takes over from: it stops now (its handle reads inactive), but while this voice's stream
+  // has not arrived its sound goes on in this one's place, at this one's volume. Music written to one beat hands
+  // over without a gap.
+  VoiceId takeOver{};
 };
 
 class Mixer {
@@ -63,7 +67,8 @@ class Mixer {
   void setLoop(VoiceId id, bool loop);
   // Clip frame the voice plays next; -1 for an inactive voice.
   std::int64_t position(VoiceId id) const;
-  // Clamped into the clip; for a looping voice wrapped into it.
+  // Clamped into the clip; for a looping voice wrapped into it. A streamed voice that sounds keeps sounding from
+  // where it was until its stream has the new place.
   void setPosition(VoiceId id, std::int64_t frame);
   std::int64_t delay(VoiceId id) const;
 
@@ -88,9 +93,22 @@ class Mixer {
     float target = 0;  // requested volume
     std::int64_t pos = 0;
     std::int64_t delay = 0;
+    // While a streamed voice's stream has not arrived, another slot may sound in its place (its sound from
+    // before a seek, or the voice it took over from): the cover. No handle reaches a cover; its owner mixes it.
+    std::int32_t cover = -1;
+    bool covering = false;
   };
   Voice* find(VoiceId id);
   const Voice* find(VoiceId id) const;
+  std::uint32_t freeSlot();
+  static std::int64_t clampInto(const Voice& v, std::int64_t frame);
+  // Moves a voice to a clip frame (clamped, or wrapped for a loop) and restarts its feed there.
+  void place(Voice& v, std::int64_t frame);
+  // Whether a streamed voice has its next `frames` frames to play (from the kept head or its ring).
+  static bool ready(const Voice& v, std::size_t frames);
+  // Slot `from` (an active voice) goes on sounding for slot `to`, or stops when `to` needs no cover.
+  void handOver(std::uint32_t from, std::uint32_t to);
+  void dropCover(Voice& v);
   void release(Voice& v);
   // Renders (out != nullptr) or skips `frames` frames of one voice.
   void run(Voice& v, float* out, std::size_t frames);

@@ -192,16 +192,16 @@ void SoundManager::ChangeTimePlayBGM(BGM bgm, bool isRich) {
   eng::AudioSource* target = (isRich ? BGMSourceRich : BGMSource).get();
   eng::AudioSource* other = (isRich ? BGMSource : BGMSourceRich).get();
   if (!target || target->isPlaying()) return;
-  float t = 0;
-  if (other) {
-    t = other->time();
-    other->stop();
-  }
   // The clip first: a new clip rewinds the source.
   target->setClip(BGMClip(bgm));
   target->setVolume(BGMVolume());
-  target->setTime(t);
-  target->play();
+  if (other) {
+    // The other theme sounds on until this one's stream has the place: the change never leaves a gap.
+    target->playFrom(*other);
+  } else {
+    target->setTime(0);
+    target->play();
+  }
 }
 
 void SoundManager::PlayIntroBGM(SE intro, BGM bgm) {

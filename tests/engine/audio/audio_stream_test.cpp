@@ -12,17 +12,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/core/engine.h"
+#include "tests/support/held_disk.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace eng;
+using testing_support::HeldDisk;
 
 constexpr int kRate = Audio::kSampleRate;
 
@@ -211,6 +214,112 @@ TEST_F(Streaming, TheStreamingThreadFeedsTheSameSamples) {
   streamer.sync();
   EXPECT_EQ(streamer.feedCount(), 0u);
   EXPECT_EQ(streamer.ringBytes(), 0u);
+}
+
+// The places a piece of music moves to, with the streamer's disk slow to answer there: the output goes on without
+// a frame of silence. A voice taking over from another (the game's change between its two themes, kept to one
+// beat) or seeking within itself sounds on from where it was until the stream has the new place, then from there;
+// a start at the top and the loop point are played from what is in memory.
+TEST_F(Streaming, ASlowDiskLeavesNoGapWhereTheMusicMoves) {
+  // Mono 16-bit clips whose every sample says which clip and where: +(1 + k % 16000) for one, the negative for
+  // the other. Never 0, so silence shows.
+  constexpr std::int64_t kLength = 2 * kRate;
+  auto sample = [](int clip, std::int64_t k) { return std::int16_t(clip * (1 + k % 16000)); };
+  ClipRef clips[2];
+  for (int c = 0; c < 2; ++c) {
+    std::vector<std::int16_t> pcm(kLength);
+    for (std::int64_t k = 0; k < kLength; ++k) pcm[size_t(k)] = sample(c == 0 ? 1 : -1, k);
+    const fs::path p = root / "sound" / ("marked" + std::to_string(c) + ".wav");
+    writeFile(p, encodeWav(AudioClip(std::move(pcm), 1, kRate)));
+    WavLayout layout;
+    ASSERT_TRUE(readWavLayout(p.string(), layout));
+    const auto clip = streamedWavClip(p.string(), layout);
+    std::vector<std::int16_t> head;
+    ASSERT_TRUE(readWavSamples(p.string(), layout, head, Audio::kHeadFrames));
+    clip->fillHead(std::move(head));
+    clips[c] = clip;
+  }
+  constexpr std::size_t kBlock = 1024;  // the sound card's
+  constexpr int kHeldBlocks = 6;        // the disk's delay, in blocks (139 ms); inside the kept head
+  constexpr std::int64_t kFrom = 30000;  // where the first voice is when the music moves (past the kept head)
+  constexpr std::int64_t kTo = 70000;    // where a seek goes
+  constexpr std::int64_t kHeld = kHeldBlocks * std::int64_t(kBlock);
+  struct Case {
+    const char* name;
+    bool loop;
+    std::int64_t from;  // where the first voice is when the disk goes slow
+    // The move, made as the disk goes slow; returns the voice heard after it. None: the voice plays on.
+    std::function<VoiceId(Mixer&, VoiceId playing)> move;
+    // Clip (+1 or -1) and clip frame of output frame i from then on; the disk answers after kHeldBlocks blocks.
+    std::function<std::pair<int, std::int64_t>(std::int64_t i)> heard;
+  };
+  const std::vector<Case> cases = {
+      {"the other theme takes over at the same place", false, kFrom,
+       [&](Mixer& m, VoiceId a) {
+         return m.play(clips[1], {.volume = 1, .loop = false, .position = m.position(a), .delay = 0, .takeOver = a});
+       },
+       [](std::int64_t i) { return std::pair{i < kHeld ? 1 : -1, kFrom + i}; }},
+      {"a seek within the piece", false, kFrom,
+       [](Mixer& m, VoiceId a) {
+         m.setPosition(a, kTo);
+         return a;
+       },
+       [](std::int64_t i) { return std::pair{1, (i < kHeld ? kFrom : kTo) + i}; }},
+      {"a start at the top", false, kFrom,
+       [&](Mixer& m, VoiceId a) {
+         m.stop(a);
+         return m.play(clips[1], {.volume = 1});
+       },
+       [](std::int64_t i) { return std::pair{-1, i}; }},
+      {"the loop point", true, kLength - 2000, nullptr,
+       [](std::int64_t i) { return std::pair{1, (kLength - 2000 + i) % kLength}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldDisk disk;
+    Streamer streamer(Streamer::Mode::Thread, &disk);
+    Mixer m(kRate);
+    m.setStreamer(&streamer);
+    std::vector<float> out(kBlock * 2), heard;
+    const VoiceId a = m.play(clips[0], {.volume = 1, .loop = c.loop, .position = c.from - std::int64_t(kBlock)});
+    streamer.sync();
+    m.mix(out.data(), kBlock);
+    ASSERT_EQ(m.position(a), c.from);
+    streamer.sync();
+    VoiceId now = a;
+    {
+      HeldDisk::Held held(disk);
+      if (c.move) now = c.move(m, a);
+      for (int b = 0; b < kHeldBlocks; ++b) {
+        m.mix(out.data(), kBlock);
+        heard.insert(heard.end(), out.begin(), out.end());
+      }
+    }
+    streamer.sync();
+    for (int b = 0; b < 4; ++b) {
+      m.mix(out.data(), kBlock);
+      heard.insert(heard.end(), out.begin(), out.end());
+    }
+    const std::int64_t frames = std::int64_t(heard.size() / 2);
+    std::int64_t wrong = 0, first = -1;
+    for (std::int64_t i = 0; i < frames; ++i) {
+      const auto [clip, at] = c.heard(i);
+      const float want = float(sample(clip, at)) / 32768.f;
+      if (heard[size_t(2 * i)] != want || heard[size_t(2 * i + 1)] != want) {
+        if (first < 0) first = i;
+        ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first wrong output frame " << first << " of " << frames << ": "
+                        << (first >= 0 ? heard[size_t(2 * first)] * 32768.f : 0.f);
+    EXPECT_EQ(m.streamGapFrames(), 0);
+    EXPECT_TRUE(m.isActive(now));
+    EXPECT_EQ(m.activeCount(), 1) << "the voice taken over from reads as stopped";
+    EXPECT_EQ(m.position(now), c.heard(frames).second);
+    m.stopAll();
+    streamer.sync();
+    EXPECT_EQ(streamer.feedCount(), 0u) << "every ring given back, the cover's too";
+  }
 }
 
 // The file changes after its header was read: cut short, removed, or replaced by a few bytes. What is still

@@ -26,6 +26,7 @@
 #include "game/data/save_data.h"
 #include "game/sound/se_player.h"
 #include "game/sound/sound_manager.h"
+#include "tests/support/held_disk.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ struct Sound : ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
+  testing_support::HeldDisk disk;  // outlives the engines, whose streamers may read through it
   std::unique_ptr<eng::Engine> engine;
   eng::Engine* e = nullptr;
   eng::Audio* audio = nullptr;
@@ -665,6 +667,54 @@ TEST_F(Sound, StreamedMusicSoundsExactlyAsDecodedMusic) {
     EXPECT_LT(bgm().time(), 1.f);
     sm->StopBGM();
     frames(10);
+    heard[streamed] = audio->nullDevice()->captured();
+  }
+  ASSERT_EQ(heard[1].size(), heard[0].size());
+  EXPECT_GT(*std::max_element(heard[0].begin(), heard[0].end()), 0.1f);
+  std::size_t differ = 0;
+  for (std::size_t k = 0; k < heard[0].size(); ++k) differ += heard[1][k] != heard[0][k];
+  EXPECT_EQ(differ, 0u);
+}
+
+// The music's moves as the game makes them, streamed by the sound card's kind of streamer (a thread of its own)
+// from a disk that answers 100 ms late at each: a theme from the top, both changes between the two main themes at
+// one place, the result theme and its loop point. It sounds exactly as decoded music: the kept heads play the
+// starts, and at a change the theme playing sounds on until the other's stream has the place (the test's two
+// themes are the same tone).
+TEST_F(Sound, OnASlowDiskTheMusicsMovesSoundAsDecoded) {
+  std::vector<float> heard[2];
+  for (int streamed = 0; streamed < 2; ++streamed) {
+    SCOPED_TRACE(streamed ? "streamed" : "decoded");
+    fresh();
+    if (streamed) audio->setStreaming(2.0, eng::Streamer::Mode::Thread, &disk);
+    eng::Streamer* streamer = audio->mixer().streamer();
+    audio->nullDevice()->setCapture(true);
+    boot();
+    ASSERT_EQ(sm->BGMClip(BGM::MAINNEXT)->streamed(), bool(streamed));
+    // The disk keeps up: before each frame the streamer has read what it can.
+    auto play = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        if (streamer) streamer->sync();
+        e->frame();
+      }
+    };
+    auto slowly = [&](const std::function<void()>& move) {
+      play(1);
+      testing_support::HeldDisk::Held held(disk);
+      move();
+      frames(6);
+    };
+    play(90);  // jingle, then the title theme
+    slowly([&] { sm->PlayBGM(BGM::MAIN, false); });
+    play(45);
+    slowly([&] { sm->ChangeTimePlayBGM(BGM::MAINNEXT, true); });
+    play(30);
+    slowly([&] { sm->ChangeTimePlayBGM(BGM::MAIN, false); });
+    play(20);
+    slowly([&] { sm->PlayBGM(BGM::RESULT, false); });
+    play(180);  // past the 3 s result theme's loop point
+    EXPECT_LT(bgm().time(), 1.f);
+    EXPECT_EQ(audio->mixer().streamGapFrames(), 0);
     heard[streamed] = audio->nullDevice()->captured();
   }
   ASSERT_EQ(heard[1].size(), heard[0].size());
