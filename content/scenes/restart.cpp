@@ -59,9 +59,11 @@ void buildRestart(eng::Engine& e) {
   rc->mNoButton = button(e, root, "Restart_No_Button", "ui/restart_no", {0, -2.5f, 0.1f}, {8.5f, 1.94f});
 
   eng::GameObject* touch = uiNode(e, root, "RestartTouchText", {0, 1.5f, 0.1f});
-  sprite(*touch, "ui/restart_touch", {9.0f, 1.5f}, 82);
-  // Its entrance plays when yes shows it.
-  menu::popIn<game::MenuStartMoveObjectController>(*touch, 0.f)->IsGameStartAnimation = true;
+  // Clear until its entrance starts, a frame after yes shows it (drawn whole in that frame otherwise).
+  sprite(*touch, "ui/restart_touch", {9.0f, 1.5f}, 82)->color.a = 0;
+  // The entrance plays once the prompt it stands in front of has mostly left (its leave takes 0.18 s): at once it
+  // printed over the card's question.
+  menu::popIn<game::MenuStartMoveObjectController>(*touch, 0.14f)->IsGameStartAnimation = true;
   touch->setActive(false);
 
   rc->mTouchScreenText = touch;
