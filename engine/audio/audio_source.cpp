@@ -10,6 +10,24 @@ namespace eng {
 AudioSource::AudioSource(const AudioSource& o)
     : Component(o), clip_(o.clip_), volume_(o.volume_), loop_(o.loop_), playOnCreate_(o.playOnCreate_) {}
 
+AudioSource& AudioSource::operator=(const AudioSource& o) {
+  if (this == &o) return *this;
+  if (auto c = core_.lock()) {
+    AudioDevice::Guard g(*c->device);
+    silence(*c);
+  }
+  Component::operator=(o);
+  clip_ = o.clip_;
+  volume_ = o.volume_;
+  loop_ = o.loop_;
+  playOnCreate_ = o.playOnCreate_;
+  pending_ = 0;
+  voice_ = {};
+  shots_.clear();
+  core_.reset();
+  return *this;
+}
+
 AudioSource::~AudioSource() {
   // The engine tears objects down without hooks; a looping voice must not outlive its source.
   if (auto c = core_.lock()) {

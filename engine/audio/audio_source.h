@@ -21,6 +21,8 @@ class AudioSource : public Component {
   AudioSource() = default;
   // A copy takes the settings, never the sound playing on the original.
   AudioSource(const AudioSource& o);
+  // The same for a reused copy: the settings; whatever still sounds from this source stops.
+  AudioSource& operator=(const AudioSource& o);
   ~AudioSource() override;
   ENG_CLONEABLE(AudioSource)
 

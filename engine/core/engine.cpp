@@ -18,11 +18,13 @@ Engine::Engine()
       resources_(*this),
       scheduler_(*this) {
   gCurrent = this;
+  parked_.reserve(64);
 }
 
 Engine::~Engine() {
   scheduler_.stopAll();
   // Objects go without hooks: the process (or test) is ending, nothing may run game code any more.
+  freeAllParked();
   destroys_.clear();
   components_.clear();
   updaters_.clear();
@@ -79,7 +81,15 @@ GameObject* Engine::createTemplate(std::string name) {
 
 GameObject* Engine::cloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
                               std::vector<Component*>& created) {
-  GameObject* o = createObject(src.name_, parent);
+  // As createObject, but owned so that the copy may be parked when it is removed.
+  auto owned = detail::ownParkable(new GameObject(*this, src.name_));
+  GameObject* o = owned.get();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+    o->refreshActive();
+  }
   o->tag_ = src.tag_;
   o->layer_ = src.layer_;
   o->activeSelf_ = src.activeSelf_;
@@ -114,7 +124,10 @@ GameObject* Engine::instantiate(const GameObject& original, GameObject* parent) 
   std::vector<Component*>& created = cloneCreated_;
   map.clear();
   created.clear();
-  GameObject* root = cloneTree(original, parent, map, created);
+  GameObject* root = nullptr;
+  if (original.template_ && recycling_) root = reuseParked(original, parent, map, created);
+  if (!root) root = cloneTree(original, parent, map, created);
+  root->origin_ = original.template_ ? &original : nullptr;
   root->name_ += "(Clone)";
   for (auto* c : created) c->remapRefs(map);
   map.clear();
@@ -148,6 +161,181 @@ GameObject* Engine::instantiate(const GameObject& original, Vec3 position, GameO
   GameObject* o = instantiate(original, parent);
   o->setPosition(position);
   return o;
+}
+
+// ---- reuse of removed copies ----
+//
+// A removed copy of a template whose tree still has the template's shape (the same objects with the same
+// classes of components, in the order instantiate walks them) is parked instead of freed. Parking assigns every
+// component the template's fields, which lets go of what the copy held. A later instantiate of any template of
+// that shape (the stages' templates differ in their fields, not in their make-up) takes the oldest parked tree,
+// assigns the template's fields, and registers it exactly as a new copy: creation order, creation hooks, and a
+// fresh control block for every object and component, so weak references to the old copy stay empty.
+// Copies instantiated below a copy are trees of their own: they are parked or freed apart from it.
+
+void Engine::setRecycling(bool on) {
+  recycling_ = on;
+  if (!on) freeAllParked();
+}
+
+std::uint64_t Engine::shapeKey(const GameObject& src) {
+  // Only a hint for finding candidates (sameShape decides), so the addresses of the type records will do.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  struct Walk {
+    decltype(mix)& m;
+    void operator()(const GameObject& o) const {
+      m(0x9e3779b97f4a7c15ull);
+      for (auto& c : o.components_)
+        if (!c->isDestroying()) m(std::uint64_t(reinterpret_cast<std::uintptr_t>(&typeid(*c))));
+      for (auto* ch : o.children_)
+        if (!ch->isDestroying()) (*this)(*ch);
+      m(0x51ed270b27b3a3f1ull);
+    }
+  };
+  Walk{mix}(src);
+  return h;
+}
+
+Engine::ParkedList* Engine::parkedList(std::uint64_t key, bool make) {
+  for (auto& l : parked_)
+    if (l.key == key) return &l;
+  if (!make) return nullptr;
+  parked_.push_back({key});
+  return &parked_.back();
+}
+
+int Engine::parkedCopies(const GameObject& tmpl) const {
+  const std::uint64_t key = shapeKey(tmpl);
+  for (auto& l : parked_)
+    if (l.key == key) return l.count;
+  return 0;
+}
+
+bool Engine::sameShape(const GameObject& o, const GameObject& src, bool parked) const {
+  // Removed copies are owned by the engine's list alone; parked ones by nothing.
+  const long owners = parked ? 0 : 1;
+  if (!o.parkable_ || o.parked_ != parked || o.weak_from_this().use_count() != owners) return false;
+  size_t i = 0;
+  for (auto& sc : src.components_) {
+    if (sc->isDestroying()) continue;
+    if (i == o.components_.size()) return false;
+    const auto& c = o.components_[i++];
+    if (!c->parkable_ || c->parked_ != parked || c.use_count() != owners) return false;
+    if (typeid(*c) != typeid(*sc) || !c->recyclable()) return false;
+  }
+  if (i != o.components_.size()) return false;
+  size_t j = 0;
+  auto skipCopies = [&] {
+    while (j < o.children_.size() && o.children_[j]->origin_) ++j;
+  };
+  for (auto* sch : src.children_) {
+    if (sch->isDestroying()) continue;
+    skipCopies();
+    if (j == o.children_.size() || !sameShape(*o.children_[j++], *sch, parked)) return false;
+  }
+  skipCopies();
+  return j == o.children_.size();
+}
+
+void Engine::park(GameObject& o, const GameObject& src) {
+  o.parked_ = true;
+  for (auto* ch : o.children_)
+    if (ch->origin_) ch->parent_ = nullptr;
+  std::erase_if(o.children_, [](const GameObject* ch) { return ch->origin_ != nullptr; });
+  size_t i = 0;
+  for (auto& sc : src.components_) {
+    if (sc->isDestroying()) continue;
+    auto& slot = o.components_[i++];
+    Component* c = slot.get();
+    c->assignFrom(*sc);
+    c->parked_ = true;
+    // Keeps the pointer without owning it: the deleter runs now and spares the parked component.
+    slot = std::shared_ptr<Component>(std::shared_ptr<Component>(), c);
+  }
+  size_t j = 0;
+  for (auto* sch : src.children_)
+    if (!sch->isDestroying()) park(*o.children_[j++], *sch);
+}
+
+GameObject* Engine::reuseParked(const GameObject& src, GameObject* parent, CloneMap& map,
+                                std::vector<Component*>& created) {
+  ParkedList* list = parkedList(shapeKey(src), false);
+  if (!list || !list->head) return nullptr;
+  GameObject* root = list->head;
+  list->head = root->nextParked_;
+  if (!list->head) list->tail = nullptr;
+  --list->count;
+  root->nextParked_ = nullptr;
+  if (!sameShape(*root, src, true)) {
+    freeParked(root);  // two shapes with the same key: rare, and this one is simply not reused
+    return nullptr;
+  }
+  revive(*root, src, parent, true, map, created);
+  return root;
+}
+
+void Engine::revive(GameObject& o, const GameObject& src, GameObject* parent, bool root, CloneMap& map,
+                    std::vector<Component*>& created) {
+  // What cloneTree sets, in its order.
+  o.destroying_ = o.dead_ = o.parked_ = false;
+  objects_.push_back(detail::ownParkable(&o));
+  o.name_ = src.name_;
+  o.tag_ = src.tag_;
+  o.layer_ = src.layer_;
+  o.template_ = false;
+  o.dontDestroyOnLoad_ = false;
+  o.origin_ = nullptr;
+  o.parent_ = parent;
+  if (root && parent) parent->children_.push_back(&o);
+  o.activeSelf_ = src.activeSelf_;
+  o.activeInHierarchy_ = o.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  o.localPos_ = src.localPos_;
+  o.localEuler_ = src.localEuler_;
+  o.localScale_ = src.localScale_;
+  ++o.version_;  // never a version that a cache of the old copy saw
+  o.cachedVersion_ = 0;
+  map.add(&src, &o);
+  size_t i = 0;
+  for (auto& sc : src.components_) {
+    if (sc->isDestroying()) continue;
+    auto& slot = o.components_[i++];
+    Component* c = slot.get();
+    c->assignFrom(*sc);
+    c->destroying_ = c->dead_ = c->parked_ = false;
+    c->created_ = c->started_ = c->enableState_ = c->live_ = false;
+    c->owner_ = &o;
+    slot = detail::ownParkable(c);
+    map.add(sc.get(), c);
+    created.push_back(c);
+    onComponentAttached(*c);
+  }
+  size_t j = 0;
+  for (auto* sch : src.children_)
+    if (!sch->isDestroying()) revive(*o.children_[j++], *sch, &o, false, map, created);
+}
+
+void Engine::freeParked(GameObject* o) {
+  // Nothing owns a parked tree: delete it piece by piece.
+  for (auto& c : o->components_) delete c.get();
+  o->components_.clear();
+  for (auto* ch : o->children_) freeParked(ch);
+  o->children_.clear();
+  delete o;
+}
+
+void Engine::freeAllParked() {
+  for (auto& list : parked_) {
+    while (GameObject* root = list.head) {
+      list.head = root->nextParked_;
+      freeParked(root);
+    }
+    list.tail = nullptr;
+    list.count = 0;
+  }
 }
 
 void Engine::markDestroying(GameObject& o) {
@@ -431,7 +619,25 @@ void Engine::compact() {
   std::erase_if(updaters_, [](Component* c) { return c->dead_; });
   std::erase_if(lateUpdaters_, [](Component* c) { return c->dead_; });
   std::erase_if(deferred_, [](Component* c) { return c->dead_; });
+  if (recycling_) {
+    for (auto& o : objects_) {
+      GameObject& g = *o;
+      if (!g.dead_ || !g.origin_ || g.parked_) continue;
+      const GameObject& src = *g.origin_;
+      if (!sameShape(g, src, false)) continue;
+      ParkedList& list = *parkedList(shapeKey(src), true);
+      if (list.count >= kParkedPerShape) continue;
+      park(g, src);
+      g.parent_ = nullptr;
+      g.nextParked_ = nullptr;
+      if (list.tail) list.tail->nextParked_ = &g;
+      else list.head = &g;
+      list.tail = &g;
+      ++list.count;
+    }
+  }
   for (auto& o : objects_) {
+    if (o->parked_) continue;  // its tree stays as it is
     if (o->dead_) {
       o->children_.clear();
       o->parent_ = nullptr;

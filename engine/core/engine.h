@@ -1,6 +1,7 @@
 #pragma once
 // The engine context: objects, scenes, the frame loop, time, input, tasks, resources and services.
 // Nothing here knows about the game. The platform (app/) drives frame() once per fixed step.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,6 +110,14 @@ class Engine {
   void destroy(GameObject* o, float delay = 0);
   void destroy(Component* c, float delay = 0);
   void dontDestroyOnLoad(GameObject* o);
+  // Removed copies of templates are kept (up to kParkedPerShape of each shape) and turned into later copies of
+  // any template of the same shape, so spawning and removing things all the time allocates nothing. Off under
+  // the address sanitizer, so that it sees every object freed; switching it off frees what is kept.
+  static constexpr int kParkedPerShape = 32;
+  void setRecycling(bool on);
+  bool recycling() const { return recycling_; }
+  // How many removed copies wait to become copies of `tmpl` (or of another template of its shape).
+  int parkedCopies(const GameObject& tmpl) const;
 
   // Finding (active objects only, like every lookup unless asked).
   GameObject* find(std::string_view name) const;
@@ -171,6 +180,22 @@ class Engine {
   void doLoadScene();
   void compact();
   GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& created);
+  // Recycling of removed copies (see setRecycling).
+  struct ParkedList {
+    std::uint64_t key = 0;       // shapeKey of the trees
+    GameObject* head = nullptr;  // oldest first, linked through nextParked_
+    GameObject* tail = nullptr;
+    int count = 0;
+  };
+  static std::uint64_t shapeKey(const GameObject& src);
+  ParkedList* parkedList(std::uint64_t key, bool make);
+  bool sameShape(const GameObject& copy, const GameObject& src, bool parked) const;
+  void park(GameObject& o, const GameObject& src);
+  GameObject* reuseParked(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& created);
+  void revive(GameObject& o, const GameObject& src, GameObject* parent, bool root, CloneMap& map,
+              std::vector<Component*>& created);
+  void freeParked(GameObject* o);
+  void freeAllParked();
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Calendar> calendar_;
@@ -204,6 +229,8 @@ class Engine {
   std::vector<PendingDestroy> destroys_;
   bool needsCompact_ = false;
   bool startsPending_ = false;  // some component may be due its first-frame hook
+  bool recycling_ = pool::kRecycles;
+  std::vector<ParkedList> parked_;  // one per shape seen; a game has a few dozen
   // Working lists of instantiate and destruction, kept for reuse so that spawning allocates nothing for them.
   CloneMap cloneMap_;
   std::vector<Component*> cloneCreated_;

@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/pool.h"
 
 namespace eng {
 
+namespace detail {
+struct Parker;
+}
 class Engine;
 class GameObject;
 class Component;
@@ -38,9 +42,33 @@ class Object : public std::enable_shared_from_this<Object> {
  private:
   friend class Engine;
   friend class GameObject;
+  friend struct detail::Parker;
   bool destroying_ = false;
-  bool dead_ = false;  // hooks ran, memory about to be released
+  bool dead_ = false;      // hooks ran, memory about to be released
+  bool parkable_ = false;  // owned through a control block whose deleter spares a parked object (detail::Parker)
+  bool parked_ = false;    // kept by the engine for a later copy of a template of the same shape
 };
+
+namespace detail {
+// The deleter of copies made by instantiate. The last owner going away deletes the object, unless the engine
+// parked it to serve a later copy of a template of the same shape: then the memory stays, and a fresh control block is
+// made when it is used again, so every weak reference to its old life reads empty.
+struct Parker {
+  template <class T>
+  void operator()(T* p) const noexcept {
+    if (!static_cast<const Object*>(p)->parked_) delete p;
+  }
+  template <class T>
+  static std::shared_ptr<T> own(T* p) {
+    static_cast<Object*>(p)->parkable_ = true;
+    return std::shared_ptr<T>(p, Parker{}, pool::Allocator<T>{});
+  }
+};
+template <class T>
+std::shared_ptr<T> ownParkable(T* p) {
+  return Parker::own(p);
+}
+}  // namespace detail
 
 // Weak reference to a GameObject or Component. Empty after the target is destroyed.
 template <class T>
@@ -74,19 +102,26 @@ class Ref {
 };
 
 // Defines the deep copy of a component class; every concrete component needs it (or derives from a base that
-// provides it for its own type). It also tells the engine which frame ticks the class overrides.
-#define ENG_CLONEABLE(T)                                                                          \
-  std::shared_ptr<::eng::Component> clone() const override { return std::make_shared<T>(*this); } \
+// provides it for its own type). It also tells the engine which frame ticks the class overrides, and lets the
+// engine reuse a removed copy by assigning the original's fields to it (see cloneAs and assignAs).
+#define ENG_CLONEABLE(T)                                                                                      \
+  std::shared_ptr<::eng::Component> clone() const override { return ::eng::cloneAs<T>(*this); }               \
+  bool recyclable() const override { return ::eng::recyclableAs<T>(*this); }                                  \
+  void assignFrom(const ::eng::Component& src) override { ::eng::assignAs<T>(*this, src); }                  \
   unsigned tickHooks() const override { return ::eng::tickHooksOf<T>(*this, &T::update, &T::lateUpdate); }
 
 class Component : public Object {
  public:
   Component() = default;
   Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
-  Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
   virtual std::shared_ptr<Component> clone() const = 0;
+  // Reuse of a removed copy: whether assignFrom can turn this component into a fresh copy of one of the same
+  // class, and doing it. Assignment must mean what the copy constructor means, so a class that writes its own
+  // copy constructor writes the matching assignment too, or deletes it (and is then never reused).
+  virtual bool recyclable() const { return false; }
+  virtual void assignFrom(const Component&) {}
   // After a deep copy: point references at objects inside the copied tree to their copies.
   virtual void remapRefs(const CloneMap&) {}
 
@@ -136,6 +171,13 @@ class Component : public Object {
   // components that have a tick to run. Claims both unless the class says otherwise (see tickHooksOf).
   static constexpr unsigned kTickUpdate = 1, kTickLate = 2;
   virtual unsigned tickHooks() const { return kTickUpdate | kTickLate; }
+
+ protected:
+  // Only for the assignments of derived classes (reuse): the field values, never the engine's bookkeeping.
+  Component& operator=(const Component& o) {
+    enabled_ = o.enabled_;
+    return *this;
+  }
 
  private:
   friend class Engine;
@@ -295,6 +337,9 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;  // own flag and every ancestor's
   bool template_ = false;
   bool dontDestroyOnLoad_ = false;
+  // On the root of a copy of a template: that template. Its removed copies may be parked for reuse.
+  const GameObject* origin_ = nullptr;
+  GameObject* nextParked_ = nullptr;  // on a parked root: the next one of the same shape
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
@@ -313,6 +358,23 @@ unsigned tickHooksOf(const Component& self, void (U::*)(), void (V::*)()) {
   if (typeid(self) != typeid(T)) return Component::kTickUpdate | Component::kTickLate;
   return (std::is_same_v<U, Component> ? 0u : Component::kTickUpdate) |
          (std::is_same_v<V, Component> ? 0u : Component::kTickLate);
+}
+
+// The copy made by instantiate, owned so that the engine may park it when it is removed.
+template <class T>
+std::shared_ptr<Component> cloneAs(const T& self) {
+  return detail::ownParkable(new T(self));
+}
+// A removed copy of class T can become a fresh copy of `src` by assignment only if it is exactly a T (a subclass
+// that does not declare its own would be assigned in part) and T's assignment exists.
+template <class T>
+bool recyclableAs(const Component& self) {
+  if constexpr (std::is_copy_assignable_v<T>) return typeid(self) == typeid(T);
+  else return false;
+}
+template <class T>
+void assignAs(Component& self, const Component& src) {
+  if constexpr (std::is_copy_assignable_v<T>) static_cast<T&>(self) = static_cast<const T&>(src);
 }
 
 template <class T>

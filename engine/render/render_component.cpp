@@ -27,36 +27,56 @@ SDL_Color toSdl(Color c) {
 
 }  // namespace
 
-RenderComponent::RenderComponent() {
-  slot_ = gRegistry.items.size();
-  gRegistry.items.push_back(this);
+void RenderComponent::pack() {
+  auto& reg = gRegistry;
+  size_t w = 0;
+  for (auto* c : reg.items)
+    if (c) {
+      c->slot_ = w;
+      reg.items[w++] = c;
+    }
+  reg.items.resize(w);
+  reg.holes = 0;
 }
 
-RenderComponent::RenderComponent(const RenderComponent& o)
-    : Component(o), visible(o.visible), sortingOrder(o.sortingOrder) {
-  slot_ = gRegistry.items.size();
-  gRegistry.items.push_back(this);
+void RenderComponent::enrol() {
+  auto& reg = gRegistry;
+  // Runs without drawing (headless) never collect: pack here before the list would grow, once holes are a fair
+  // part of it, so that replacing renderers all the time keeps its room.
+  if (reg.items.size() == reg.items.capacity() && reg.holes * 8 >= reg.items.size() && reg.holes > 0) pack();
+  slot_ = reg.items.size();
+  reg.items.push_back(this);
 }
 
-RenderComponent::~RenderComponent() {
+void RenderComponent::unenrol() {
   if (slot_ < gRegistry.items.size() && gRegistry.items[slot_] == this) {
     gRegistry.items[slot_] = nullptr;
     ++gRegistry.holes;
   }
 }
 
+RenderComponent::RenderComponent() { enrol(); }
+
+RenderComponent::RenderComponent(const RenderComponent& o)
+    : Component(o), visible(o.visible), sortingOrder(o.sortingOrder) {
+  enrol();
+}
+
+RenderComponent& RenderComponent::operator=(const RenderComponent& o) {
+  if (this == &o) return *this;
+  Component::operator=(o);
+  visible = o.visible;
+  sortingOrder = o.sortingOrder;
+  unenrol();
+  enrol();
+  return *this;
+}
+
+RenderComponent::~RenderComponent() { unenrol(); }
+
 void RenderComponent::collect(std::vector<RenderComponent*>& out) {
   auto& reg = gRegistry;
-  if (reg.holes > 64 && reg.holes * 2 > reg.items.size()) {
-    size_t w = 0;
-    for (auto* c : reg.items)
-      if (c) {
-        c->slot_ = w;
-        reg.items[w++] = c;
-      }
-    reg.items.resize(w);
-    reg.holes = 0;
-  }
+  if (reg.holes > 64 && reg.holes * 2 > reg.items.size()) pack();
   for (auto* c : reg.items)
     if (c) out.push_back(c);
 }

@@ -48,6 +48,8 @@ class RenderComponent : public Component {
  public:
   RenderComponent();
   RenderComponent(const RenderComponent& o);
+  // A reused copy takes the fields and, like a new copy, draws after every renderer made before it.
+  RenderComponent& operator=(const RenderComponent& o);
   ~RenderComponent() override;
 
   // Separate from `enabled` so blinking never fights the game's own enable logic.
@@ -69,6 +71,9 @@ class RenderComponent : public Component {
   static void collect(std::vector<RenderComponent*>& out);
 
  private:
+  void enrol();
+  void unenrol();
+  static void pack();  // drops the registry's holes, keeping the order
   size_t slot_ = 0;
 };
 

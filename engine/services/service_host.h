@@ -35,6 +35,7 @@ class ServiceHost final : public RenderComponent {
 
   ServiceHost() = default;
   ServiceHost(const ServiceHost& o) : RenderComponent(o) {}  // a copy hosts nobody
+  ServiceHost& operator=(const ServiceHost&) = delete;       // never reused
   ENG_CLONEABLE(ServiceHost)
 
   // The engine's host, created on first use on an object that survives scene loads.

@@ -7,10 +7,17 @@
 namespace game {
 
 std::shared_ptr<eng::Component> DamageBase::clone() const {
-  auto c = std::make_shared<DamageBase>(*this);
-  c->MyMaterial = nullptr;
-  c->mMaterialOwner.reset();
+  auto c = eng::cloneAs<DamageBase>(*this);
+  auto& d = static_cast<DamageBase&>(*c);
+  d.MyMaterial = nullptr;
+  d.mMaterialOwner.reset();
   return c;
+}
+
+void DamageBase::assignFrom(const eng::Component& src) {
+  eng::assignAs<DamageBase>(*this, src);
+  MyMaterial = nullptr;
+  mMaterialOwner.reset();
 }
 
 void DamageBase::DamageBaseSetUp() {

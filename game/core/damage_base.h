@@ -25,6 +25,7 @@ class DamageBase : public MyObjectBase<DamageBase> {
   void onStart() override;
   void update() override;
   std::shared_ptr<eng::Component> clone() const override;
+  void assignFrom(const eng::Component& src) override;
 
  protected:
   // The first-frame set-up without the event subscription (meteors run it from Initialize).

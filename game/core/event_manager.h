@@ -15,6 +15,7 @@ class EventManager : public MySingletonObjectBase<EventManager> {
  public:
   EventManager() = default;
   EventManager(const EventManager& o) : MySingletonObjectBase<EventManager>(o) {}
+  EventManager& operator=(const EventManager&) = delete;  // never reused
 
   static void Subscribe(GameEvent type, EventHandler handler);
   static void Unsubscribe(GameEvent type, const EventHandler& handler);

@@ -75,6 +75,13 @@ class ObjectBaseCore : public eng::Component {
  public:
   ObjectBaseCore() = default;
   ObjectBaseCore(const ObjectBaseCore& o) : eng::Component(o) {}  // subscriptions are not copied
+  // The same for a reused copy: it leaves its bus entries when it is removed, and starts with none.
+  ObjectBaseCore& operator=(const ObjectBaseCore& o) {
+    eng::Component::operator=(o);
+    mAdded.clear();
+    mSubscribed = false;
+    return *this;
+  }
 
   // Scene-object shortcuts.
   eng::Vec3 Position() const { return gameObject().position(); }
@@ -125,7 +132,9 @@ class ObjectBaseCore : public eng::Component {
 template <class T>
 class ObjectBase : public ObjectBaseCore {
  public:
-  std::shared_ptr<eng::Component> clone() const override { return std::make_shared<T>(static_cast<const T&>(*this)); }
+  std::shared_ptr<eng::Component> clone() const override { return eng::cloneAs<T>(static_cast<const T&>(*this)); }
+  bool recyclable() const override { return eng::recyclableAs<T>(*this); }
+  void assignFrom(const eng::Component& src) override { eng::assignAs<T>(*this, src); }
   unsigned tickHooks() const override { return eng::tickHooksOf<T>(*this, &T::update, &T::lateUpdate); }
 };
 
@@ -140,9 +149,13 @@ class MyObjectBase : public ObjectBase<T> {
     return mInstance;
   }
   std::shared_ptr<eng::Component> clone() const override {
-    auto c = std::make_shared<T>(static_cast<const T&>(*this));
-    c->mInstance = nullptr;
+    auto c = eng::cloneAs<T>(static_cast<const T&>(*this));
+    static_cast<T&>(*c).mInstance = nullptr;
     return c;
+  }
+  void assignFrom(const eng::Component& src) override {
+    eng::assignAs<T>(*this, src);
+    mInstance = nullptr;
   }
 
  private:

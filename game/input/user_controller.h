@@ -17,6 +17,7 @@ class UserController : public MySingletonObjectBase<UserController> {
 
   UserController() = default;
   UserController(const UserController& o) : MySingletonObjectBase<UserController>(o) {}
+  UserController& operator=(const UserController&) = delete;  // never reused
 
   GameStatus StartPlayGameStatus = GameStatus::Wait;
   bool NotControl = false;
@@ -62,6 +63,7 @@ class FlickDetector : public InputDetector {
   ENG_CLONEABLE(FlickDetector)
   FlickDetector() = default;
   FlickDetector(const FlickDetector& o) : InputDetector(o) {}
+  FlickDetector& operator=(const FlickDetector&) = delete;  // never reused
   void onCreate() override { m_FlickEventArgs = std::make_shared<FlickEventArgs>(); }
   void update() override;
   eng::Vec2 m_DownPosition{};
