@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/bake.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_file.h"
 #include "engine/resources/resources.h"
@@ -127,51 +128,6 @@ SDL_Texture* TextureCache::makeSoftware(int w, int h, Fill&& fill) {
   return t;
 }
 
-namespace {
-
-// Bilinear resize with the edges clamped (SDL's linear scaling), mirrored on request, with the modulation
-// applied. RGBA32 in and out.
-void bake(const TextureCache::Texels& src, std::uint32_t* dstPx, int dstStride, int dw, int dh,
-          const TextureCache::Look& look) {
-  const int sw = src.width, sh = src.height;
-  const float kx = float(sw) / float(dw), ky = float(sh) / float(dh);
-  std::uint8_t lut[4][256];
-  const std::uint8_t mods[4] = {look.mod.r, look.mod.g, look.mod.b, look.mod.a};
-  for (int ch = 0; ch < 4; ++ch)
-    for (unsigned v = 0; v < 256; ++v) lut[ch][v] = std::uint8_t((v * mods[ch] + 127) / 255);
-  thread_local std::vector<int> x0s, x1s;
-  thread_local std::vector<unsigned> fxs;
-  x0s.resize(size_t(dw));
-  x1s.resize(size_t(dw));
-  fxs.resize(size_t(dw));
-  for (int x = 0; x < dw; ++x) {
-    const int xs = look.flipX ? dw - 1 - x : x;
-    const float u = std::clamp((float(xs) + 0.5f) * kx - 0.5f, 0.f, float(sw - 1));
-    x0s[size_t(x)] = int(u);
-    x1s[size_t(x)] = std::min(sw - 1, int(u) + 1);
-    fxs[size_t(x)] = unsigned((u - float(int(u))) * 256.f);
-  }
-  for (int y = 0; y < dh; ++y) {
-    const int ys = look.flipY ? dh - 1 - y : y;
-    const float v = std::clamp((float(ys) + 0.5f) * ky - 0.5f, 0.f, float(sh - 1));
-    const int y0 = int(v), y1 = std::min(sh - 1, y0 + 1);
-    const unsigned fy = unsigned((v - float(y0)) * 256.f);
-    const auto* r0 = reinterpret_cast<const std::uint8_t*>(src.px + size_t(y0) * size_t(src.stride));
-    const auto* r1 = reinterpret_cast<const std::uint8_t*>(src.px + size_t(y1) * size_t(src.stride));
-    auto* out = reinterpret_cast<std::uint8_t*>(dstPx + size_t(y) * size_t(dstStride));
-    for (int x = 0; x < dw; ++x) {
-      const unsigned fx = fxs[size_t(x)];
-      const std::uint8_t *a = r0 + x0s[size_t(x)] * 4, *b = r0 + x1s[size_t(x)] * 4, *c = r1 + x0s[size_t(x)] * 4,
-                         *d = r1 + x1s[size_t(x)] * 4;
-      for (int ch = 0; ch < 4; ++ch) {
-        const unsigned top = a[ch] * (256 - fx) + b[ch] * fx, bottom = c[ch] * (256 - fx) + d[ch] * fx;
-        out[x * 4 + ch] = lut[ch][(top * (256 - fy) + bottom * fy + 32768) >> 16];
-      }
-    }
-  }
-}
-
-}  // namespace
 
 Texture TextureCache::baked(const Texture& t, const Look& look) {
   if (!software_ || !t.sdl) return t;
@@ -200,7 +156,7 @@ Texture TextureCache::baked(const Texture& t, const Look& look) {
   if (++it->second < kSteady) return t;
   vs.asked.erase(it);
   SDL_Texture* made = makeSoftware(look.width, look.height, [&](std::uint32_t* px, int stride) {
-    bake(src, px, stride, look.width, look.height, look);
+    bakeLook(src, px, stride, look);
   });
   if (!made) return t;
   if (vs.made.size() >= kKept) {
