@@ -17,7 +17,11 @@ void showArrow(eng::GameObject* arrow, bool on) {
   if (auto* c = arrow->getComponent<eng::BoxCollider>()) c->setEnabled(on);
 }
 
-std::string twoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+std::string twoDigits(int i) {
+  std::string s = std::to_string(i);
+  if (i >= 0 && i < 10) s.insert(s.begin(), '0');
+  return s;
+}
 
 }  // namespace
 

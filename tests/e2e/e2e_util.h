@@ -104,7 +104,10 @@ inline Run runGame(const SaveDir& dir, int frames, const std::string& script = {
     std::ofstream(dir.file(tag + ".input")) << script;
     cmd += " --input " + quote(dir.file(tag + ".input"));
   }
-  for (const auto& a : extra) cmd += " " + quote(a);
+  for (const auto& a : extra) {
+    cmd += ' ';
+    cmd += quote(a);
+  }
   cmd += " 2>" + quote(dir.file(tag + ".err"));
   Run r;
   if (FILE* p = popen(cmd.c_str(), "r")) {
