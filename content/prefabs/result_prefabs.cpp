@@ -154,11 +154,17 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   pop->delay = 0.3f;
   pop->delayForLeaves = true;
   pop->fromScale = 0.88f;
+  // Opening the options, the hints or the map from here removes the screen 0.05 s after the tap, and first
+  // switches off the part that holds the tapped button (the row of round buttons, or the whole front for the
+  // start button): each leaves on a look-only copy instead of vanishing, the screen's as the last.
+  auto* leave = root.addComponent<PanelLeave>();
+  leave->whenDestroyed = true;
   auto* rc = root.addComponent<game::ResultController>();
   rc->mLimitUpSe = game::SoundManager::SE::LIMIT_UP;
   rc->mSeDelayTime = 0.8f;
 
   eng::GameObject* front = node(en, &root, "ResultFront", {0, 0, kFrontZ});
+  front->addComponent<PanelLeave>();
   sprite(*node(en, front, "ResultBackdrop", {0, 0, 0.4f}), "sprite/white", {16.f, 27.f}, 70)->color =
       eng::Color{0.02f, 0.01f, 0.08f, 0.6f};
   sprite(*node(en, front, "ResultCard", {0, -0.45f, 0.3f}), "ui/result_card", {12.6f, 19.f}, 71);
@@ -218,6 +224,7 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
 
   // Share, ranking, options, hints.
   eng::GameObject* row = node(en, front, "ButtonRow", {0, -5.45f, 0.1f});
+  row->addComponent<PanelLeave>();
   eng::GameObject* share = listenerButton(en, row, "Share_Button", "ui/result_share", {-4.2f, 0, 0}, kRoundButton, rc);
   rc->mShareButton = share->addComponent<game::ResultShareButton>();
   eng::GameObject* rank = listenerButton(en, row, "Rank_Button", "ui/result_rank", {-1.4f, 0, 0}, kRoundButton, rc);

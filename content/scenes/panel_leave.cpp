@@ -47,6 +47,12 @@ void PanelLeave::onDisable() {
   if ((panel.isDestroying() && !whenDestroyed) || en.scenePending() || duration <= 0) return;
   // On and off in the same frame (set up hidden while its scene is built): it was never drawn.
   if (enabledAt_ == en.time().frameCount) return;
+  // Off with an ancestor that leaves by itself: that one's copy shows this part too.
+  if (panel.activeSelf() && !panel.isDestroying())
+    for (const eng::GameObject* o = panel.parent(); o; o = o->parent()) {
+      if (o->getComponent<PanelLeave>()) return;
+      if (!o->activeSelf()) break;
+    }
   dropCopy();
   std::vector<eng::SpriteRenderer*> shown;
   if (panel.isDestroying()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,7 +326,7 @@ TEST_F(ResultScreen, NothingShowsBeforeTheScreenIsBuiltThenItPopsInWithItsOwnVal
     EXPECT_FLOAT_EQ(menu->localScale().y, 1.f);
     e.destroy(menu);
     e.destroy(offer);
-    frames(1);
+    frames(30);  // the removed screen's leave is over
   }
 }
 
@@ -387,6 +388,69 @@ TEST_F(ResultScreen, BackFromItsOptionsTheResultComesInAsTheOptionsGo) {
     EXPECT_FLOAT_EQ(result->find("ResultFront/ResultCard")->getComponent<eng::SpriteRenderer>()->color.a, 1.f)
         << "the result popped in to its authored look";
     e.destroy(result);
+    frames(1);
+  }
+}
+
+// The result with the stage map its start button may lead to.
+class ResultRoutes : public ResultScreen {
+ protected:
+  void SetUp() override {
+    content::registerProgressPrefabs(e);
+    ResultScreen::SetUp();
+  }
+};
+
+// Opening the options, the hints or the stage map from the result: the navigation switches off the part holding
+// the tapped button at once (the round buttons' row, or the whole front for the start button) and removes the
+// screen 0.05 s later. Nothing of it may vanish in the tap's frame, and it leaves instead of being cut.
+TEST_F(ResultRoutes, OpeningAPanelFromTheResultLetsTheWholeScreenLeave) {
+  eng::GameObject* root = e.createObject("MenuObject");
+  // The pictures drawn of the result, from the screen itself or from its leaving copies.
+  auto drawn = [this](eng::GameObject* screen) {
+    std::multiset<std::string> out;
+    auto add = [&out](eng::GameObject* o) {
+      if (!o || o->isDestroying() || !o->activeInHierarchy() || o->lossyScale().x == 0) return;
+      for (eng::SpriteRenderer* r : o->getComponentsInChildren<eng::SpriteRenderer>())
+        if (r->enabled() && !r->sprite.empty() && r->color.a > 0.02f && r->gameObject().lossyScale().x != 0)
+          out.insert(r->sprite);
+    };
+    add(screen);
+    for (const auto& o : e.objects())
+      if (o->name().find("(Leaving)") != std::string::npos && !o->parent()) add(o.get());
+    for (const auto& o : e.objects())
+      if (o->name().find("(Leaving)") != std::string::npos && o->parent() && o->parent()->name() == "MenuObject")
+        add(o.get());
+    return out;
+  };
+  for (const char* button : {"Result_Option_Button", "Result_Hints_Button", "Result_Start_Button"}) {
+    SCOPED_TRACE(button);
+    save->ClearStageId(5);
+    save->MapViewStageId(3);  // the start goes through the map
+    eng::GameObject* t = e.resources().loadTemplate(content::kResultMenuPath);
+    ASSERT_NE(t, nullptr);
+    menu = e.instantiate(*t, root);
+    ResultManager::InitData(0, coins->Count, 0, menu);
+    frames(60);  // built and popped in
+    eng::Ref<eng::GameObject> screen = menu;
+    const std::multiset<std::string> before = drawn(menu);
+    ASSERT_TRUE(before.count("ui/result_card"));
+    auto* m = child(button)->getComponent<MenuController>();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->IsGoToNextMenu());
+    m->onSelect();
+    int cardFrames = 0;
+    for (int f = 0; f <= 30; ++f) {
+      if (f > 0) frames(1);
+      const std::multiset<std::string> now = drawn(screen.get());
+      if (f == 0) {
+        EXPECT_EQ(now, before) << "everything the result showed is still drawn in the tap's frame";
+      }
+      cardFrames += now.count("ui/result_card") > 0;
+    }
+    EXPECT_EQ(screen.get(), nullptr) << "the screen was removed";
+    EXPECT_GE(cardFrames, 10) << "the result leaves over a sixth of a second or so, not cut";
+    for (eng::GameObject* c : root->children()) e.destroy(c);
     frames(1);
   }
 }

@@ -140,6 +140,31 @@ TEST_F(Leave, APanelThatPopsInAndLeavesReopensAtItsAuthoredLook) {
   }
 }
 
+// A part that leaves by itself (a row of buttons) switched off with its panel: the panel's copy shows it, once;
+// switched off alone, it leaves on its own copy.
+TEST_F(Leave, APartThatLeavesByItselfIsCopiedOnceWithItsPanel) {
+  makePanel();
+  eng::GameObject* row = content::node(e, panel, "Row", {0, -1, 0});
+  content::sprite(*row, "row", {1, 1});
+  row->addComponent<content::PanelLeave>();
+  frames(1);
+  auto leavingCopies = [this] {
+    std::vector<std::string> pictures;
+    for (auto& o : e.objects())
+      if (o->name().find("(Leaving)") != std::string::npos && !o->isDestroying() && o->activeInHierarchy())
+        for (eng::SpriteRenderer* r : o->getComponentsInChildren<eng::SpriteRenderer>()) pictures.push_back(r->sprite);
+    std::sort(pictures.begin(), pictures.end());
+    return pictures;
+  };
+  panel->setActive(false);
+  EXPECT_EQ(leavingCopies(), (std::vector<std::string>{"row", "sprite/white"}));
+  seconds(0.5f);
+  panel->setActive(true);
+  frames(1);
+  row->setActive(false);
+  EXPECT_EQ(leavingCopies(), (std::vector<std::string>{"row"}));
+}
+
 TEST_F(Leave, NothingLeavesWhenThePanelShowedNothingWasNeverDrawnOrIsDestroyed) {
   makePanel();
   card->color.a = 0;
