@@ -199,19 +199,25 @@ void PhysicsWorld::Impl::deliver() {
 
 // Pairs a handler broke (by disabling or destroying a side) end now, while both sides still exist.
 void PhysicsWorld::Impl::prune() {
-  // The list keeps its room between calls; a prune reached from a handler below gets its own.
+  // Most steps end no pair. The first end takes the list kept for its room; a prune reached from a handler
+  // below gets its own.
   std::vector<Event> ends;
-  ends.swap(pruneEnds);
+  bool taken = false;
   for (int round = 0; round < 16; ++round) {
     ends.clear();
     std::erase_if(delivered, [&](const Touch& t) {
       if (takesPart(t.a.get(), t.key.a) && takesPart(t.b.get(), t.key.b)) return false;
+      if (!taken) {
+        ends.swap(pruneEnds);
+        taken = true;
+      }
       ends.push_back({EventKind::End, t});
       return true;
     });
     if (ends.empty()) break;
     dispatch(ends);
   }
+  if (!taken) return;
   ends.clear();  // drop the references now
   if (ends.capacity() > pruneEnds.capacity()) ends.swap(pruneEnds);
 }

@@ -19,6 +19,7 @@ void ParticleSystem::play() {
   cycleTime_ = 0;
   emitDebt_ = 0;
   fired_ = -1;
+  firedCount_ = 0;
   // Room for the most particles the settings can have alive at once, taken now rather than while they spawn.
   particles_.reserve(size_t(peakParticles()));
   fireBursts(0);  // bursts at the start show in this very frame
@@ -78,6 +79,7 @@ void ParticleSystem::fireBursts(float upTo) {
   for (int i = nextBurst(); i >= 0 && bursts[size_t(i)].time <= upTo; i = nextBurst()) {
     fired_ = i;
     firedTime_ = bursts[size_t(i)].time;
+    ++firedCount_;
     emit(bursts[size_t(i)].count);
   }
 }
@@ -108,7 +110,7 @@ void ParticleSystem::simulate(float dt) {
       const int n = int(emitDebt_);
       emitDebt_ -= float(n);
       emit(n);
-      fireBursts(cycleTime_);
+      if (firedCount_ < bursts.size()) fireBursts(cycleTime_);
       if (cycleTime_ >= duration) {
         if (!loop || duration <= 0) {
           cycleDone_ = true;
@@ -116,6 +118,7 @@ void ParticleSystem::simulate(float dt) {
         }
         cycleTime_ = 0;
         fired_ = -1;
+        firedCount_ = 0;
         fireBursts(0);
       }
     }

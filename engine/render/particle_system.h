@@ -81,6 +81,7 @@ class ParticleSystem : public RenderComponent {
   // without a sorted copy of the list.
   float firedTime_ = 0;
   int fired_ = -1;
+  size_t firedCount_ = 0;  // bursts fired in this cycle: none left to look for once all have
 };
 
 }  // namespace eng
