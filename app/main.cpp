@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -144,6 +145,17 @@ nlohmann::json storeJson(eng::KeyValueStore& s) {
   nlohmann::json out = nlohmann::json::object();
   for (auto& entry : s.entries()) std::visit([&](const auto& v) { out[entry.key] = v; }, entry.value);
   return out;
+}
+
+// Two things SDL's X11 video start-up does that this game has no use for, together about a fifth of the CPU time
+// before the first picture: the input method reads the locale's whole compose table (the game takes no typed
+// text), and with no session bus named in the environment libdbus forks a helper to search for one (for the
+// screensaver and the input method). Values the user set are left as they are.
+void skipUnusedDesktopStart() {
+#ifndef __EMSCRIPTEN__
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
 }
 
 // Leaves the video subsystem running when there is a display: the window opens on it next, and starting it
@@ -436,6 +448,7 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   auto store = openStoreAhead(opt);
+  if (!opt.headless) skipUnusedDesktopStart();
   if (!opt.headless && !hasDisplay()) {
     std::fprintf(stderr,
                  "ropeswing: no display found. Without one, run headless: --headless --frames N [--seed S] "
