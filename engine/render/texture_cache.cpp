@@ -109,22 +109,36 @@ TextureCache::Texels TextureCache::pixels(const Texture& t) const {
   return it == cpu_.end() ? Texels{} : it->second;
 }
 
-template <class Fill>
-SDL_Texture* TextureCache::makeSoftware(int w, int h, Fill&& fill) {
+SDL_Texture* TextureCache::lockedSoftware(int w, int h, std::uint32_t*& px, int& stride) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!t) return nullptr;
-  void* px = nullptr;
+  void* p = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) {
+  if (SDL_LockTexture(t, nullptr, &p, &pitch) != 0) {
     SDL_DestroyTexture(t);
     return nullptr;
   }
-  fill(static_cast<std::uint32_t*>(px), pitch / 4);
+  px = static_cast<std::uint32_t*>(p);
+  stride = pitch / 4;
+  return t;
+}
+
+void TextureCache::unlockSoftware(SDL_Texture* t, const std::uint32_t* px, int w, int h, int stride) {
   SDL_UnlockTexture(t);
   // The software renderer locks a streaming texture of its own format by handing out the surface it draws
   // from, so this memory stays the texture's pixels for its whole life and can be read on the CPU.
-  cpu_[t] = {static_cast<const std::uint32_t*>(px), w, h, pitch / 4};
+  cpu_[t] = {px, w, h, stride};
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+template <class Fill>
+SDL_Texture* TextureCache::makeSoftware(int w, int h, Fill&& fill) {
+  std::uint32_t* px = nullptr;
+  int stride = 0;
+  SDL_Texture* t = lockedSoftware(w, h, px, stride);
+  if (!t) return nullptr;
+  fill(px, stride);
+  unlockSoftware(t, px, w, h, stride);
   return t;
 }
 
@@ -186,34 +200,35 @@ struct Picture {
   int opaque = -1;
 };
 
-// The pixels of <base>.png, from its converted file when the folder has them (`converted`) and that one is
-// present, not older than the PNG and sound; else from the PNG, with a warning for the converted file that
-// should have served. Null and a warning when neither gives them. Safe on any thread.
-Picture loadPicture(const std::string& base, bool converted) {
+void warnConverted(const std::string& base, bool hasPng, const std::string& problem) {
+  log::warn("converted texture " + base + texfile::kExt + " " + problem +
+            (hasPng ? "; loading the PNG instead" : ", and there is no PNG either"));
+}
+
+// The converted file of <base> read and checked (header and checksum; the rows are checked as they are
+// decoded). False after a warning when it is missing, older than the PNG or damaged. Safe on any thread.
+bool readConverted(const std::string& base, bool hasPng, std::vector<std::uint8_t>& bytes, texfile::Header& header) {
   namespace fs = std::filesystem;
-  const std::string png = base + ".png";
+  const std::string tex = base + texfile::kExt;
   std::error_code ec;
-  const bool hasPng = fs::is_regular_file(png, ec);
-  if (converted) {
-    const std::string tex = base + texfile::kExt;
-    std::string problem;
-    if (!fs::is_regular_file(tex, ec)) {
-      problem = "is missing";
-    } else if (hasPng && fs::last_write_time(tex, ec) < fs::last_write_time(png, ec)) {
-      problem = "is older than its PNG";
-    } else {
-      texfile::Decoded d = texfile::read(tex);
-      if (d.surface) return {d.surface, d.opaque ? 1 : 0};
-      problem = "cannot be used: " + d.error;
-    }
-    log::warn("converted texture " + tex + " " + problem +
-              (hasPng ? "; loading the PNG instead" : ", and there is no PNG either"));
-    if (!hasPng) return {};
+  std::string problem;
+  if (!fs::is_regular_file(tex, ec)) {
+    problem = "is missing";
+  } else if (hasPng && fs::last_write_time(tex, ec) < fs::last_write_time(base + ".png", ec)) {
+    problem = "is older than its PNG";
+  } else if (std::string error;
+             !texfile::readBytes(tex, bytes, error) || !texfile::check(bytes.data(), bytes.size(), header, error)) {
+    problem = "cannot be used: " + error;
+  } else {
+    return true;
   }
-  if (!hasPng) {
-    log::warn("resource not found: " + png);
-    return {};
-  }
+  warnConverted(base, hasPng, problem);
+  return false;
+}
+
+// The pixels of <base>.png; null and a warning when they cannot be had. Safe on any thread.
+Picture loadPng(const std::string& base) {
+  const std::string png = base + ".png";
   SDL_Surface* decoded = IMG_Load(png.c_str());
   if (!decoded) {
     log::warn("cannot read texture " + png + ": " + IMG_GetError());
@@ -223,6 +238,36 @@ Picture loadPicture(const std::string& base, bool converted) {
   SDL_FreeSurface(decoded);
   if (!p.surface) log::warn("cannot convert texture " + png + ": " + SDL_GetError());
   return p;
+}
+
+bool hasPngFile(const std::string& base) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(base + ".png", ec);
+}
+
+// The pixels of <base>.png, from its converted file when the folder has them (`converted`) and that one can
+// serve; else from the PNG. Null and a warning when neither gives them. Safe on any thread.
+Picture loadPicture(const std::string& base, bool converted) {
+  const bool hasPng = hasPngFile(base);
+  if (converted) {
+    std::vector<std::uint8_t> bytes;
+    texfile::Header header;
+    if (readConverted(base, hasPng, bytes, header)) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGBA32);
+      std::string error = SDL_GetError();
+      if (s && texfile::decodeInto(bytes.data(), bytes.size(), header, static_cast<std::uint32_t*>(s->pixels),
+                                   s->pitch / 4, error))
+        return {s, header.opaque ? 1 : 0};
+      if (s) SDL_FreeSurface(s);
+      warnConverted(base, hasPng, "cannot be used: " + error);
+    }
+    if (!hasPng) return {};
+  }
+  if (!hasPng) {
+    log::warn("resource not found: " + base + ".png");
+    return {};
+  }
+  return loadPng(base);
 }
 
 }  // namespace
@@ -265,13 +310,23 @@ Texture TextureCache::uploadPrepared(SDL_Surface* s, int opaque) {
   } else {
     t.sdl = SDL_CreateTextureFromSurface(renderer_, s);
   }
-  t.width = s->w;
-  t.height = s->h;
+  const int w = s->w, h = s->h;
   SDL_FreeSurface(s);
   if (!t.sdl) return {};
+  const bool opaquePicture = t.opaque;
+  t = finishUpload(t.sdl, w, h);
+  t.opaque = opaquePicture;
+  return t;
+}
+
+Texture TextureCache::finishUpload(SDL_Texture* tex, int w, int h) {
   // Straight (not premultiplied) alpha throughout: the art generator writes un-premultiplied PNGs.
-  SDL_SetTextureBlendMode(t.sdl, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t.sdl, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  Texture t;
+  t.sdl = tex;
+  t.width = w;
+  t.height = h;
   return t;
 }
 
@@ -294,7 +349,13 @@ Texture TextureCache::get(const Resources& res, std::string_view path) {
 void TextureCache::prefetch(const Resources& res, const std::vector<std::string_view>& paths) {
   struct Job {
     std::string key;
-    Picture picture;
+    Picture picture;                  // decoded, to be uploaded
+    std::vector<std::uint8_t> bytes;  // or a checked converted file, to be decoded into `tex`
+    texfile::Header header;
+    SDL_Texture* tex = nullptr;
+    std::uint32_t* px = nullptr;
+    int stride = 0;
+    std::string error;  // why decoding into `tex` failed
   };
   std::vector<Job> jobs;
   for (std::string_view path : paths) {
@@ -302,28 +363,64 @@ void TextureCache::prefetch(const Resources& res, const std::vector<std::string_
     std::string key = res.root() + "/" + std::string(path);
     if (byPath_.count(key) || std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; }))
       continue;
-    jobs.push_back({std::move(key), {}});
+    jobs.emplace_back().key = std::move(key);
   }
   if (jobs.size() < 2) return;  // nothing to do side by side: get() loads it
   // The loader's one-time set-up, here rather than racing on the threads.
   IMG_Init(IMG_INIT_PNG);
   const bool conv = converted(res);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].picture = loadPicture(jobs[i].key, conv);
-  };
+  // The software renderer's textures are plain memory: a converted file is decoded straight into its texture,
+  // made on this thread between two rounds of the helpers, instead of into a picture copied over afterwards.
+  const bool direct = conv && software_;
+  auto onHelpers = [&](auto&& job) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < jobs.size();) job(jobs[i]);
+    };
 #ifdef __EMSCRIPTEN__
-  const size_t helpers = 0;  // the page is built without threads
+    const size_t helpers = 0;  // the page is built without threads
 #else
-  const size_t helpers = std::min<size_t>(jobs.size() - 1, 3);
+    const size_t helpers = std::min<size_t>(jobs.size() - 1, 3);
 #endif
-  std::vector<std::thread> threads;
-  for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+  };
+  onHelpers([&](Job& j) {
+    if (!direct) {
+      j.picture = loadPicture(j.key, conv);
+      return;
+    }
+    const bool hasPng = hasPngFile(j.key);
+    if (readConverted(j.key, hasPng, j.bytes, j.header)) return;
+    if (hasPng) j.picture = loadPng(j.key);
+  });
+  if (direct) {
+    for (Job& j : jobs)
+      if (!j.bytes.empty()) j.tex = lockedSoftware(j.header.width, j.header.height, j.px, j.stride);
+    onHelpers([&](Job& j) {
+      if (j.tex && !texfile::decodeInto(j.bytes.data(), j.bytes.size(), j.header, j.px, j.stride, j.error))
+        j.error = "cannot be used: " + j.error;
+      j.bytes = {};
+    });
+  }
   for (Job& j : jobs) {
     Texture t;
-    if (j.picture.surface) {  // a miss was reported by loadPicture
+    if (j.tex) {
+      unlockSoftware(j.tex, j.px, j.header.width, j.header.height, j.stride);
+      if (j.error.empty()) {
+        t = finishUpload(j.tex, j.header.width, j.header.height);
+        t.opaque = j.header.opaque;
+      } else {
+        forget(j.tex);
+        SDL_DestroyTexture(j.tex);
+        const bool hasPng = hasPngFile(j.key);
+        warnConverted(j.key, hasPng, j.error);
+        if (hasPng) j.picture = loadPng(j.key);
+      }
+    }
+    if (j.picture.surface) {  // a miss was reported by the loading
       t = uploadPrepared(j.picture.surface, j.picture.opaque);
       if (!t) log::warn("cannot upload texture " + j.key + ": " + SDL_GetError());
     }

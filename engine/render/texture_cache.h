@@ -100,6 +100,11 @@ class TextureCache {
   // A streaming RGBA32 texture, blending, locked: `fill` writes its pixels. Null on failure.
   template <class Fill>
   SDL_Texture* makeSoftware(int w, int h, Fill&& fill);
+  // makeSoftware in two halves, for pixels written elsewhere (on other threads) in between.
+  SDL_Texture* lockedSoftware(int w, int h, std::uint32_t*& px, int& stride);
+  void unlockSoftware(SDL_Texture* t, const std::uint32_t* px, int w, int h, int stride);
+  // Blending and filtering as every loaded texture has them.
+  Texture finishUpload(SDL_Texture* tex, int w, int h);
   void forget(SDL_Texture* t);  // frees what belongs to a texture being destroyed
   SDL_Renderer* renderer_;
   bool software_ = false;

@@ -150,59 +150,101 @@ void seal(std::vector<std::uint8_t>& file) {
   for (int i = 0; i < 8; ++i) file[24 + size_t(i)] = std::uint8_t(sum >> (8 * i));
 }
 
-Decoded decode(const std::uint8_t* bytes, size_t size) {
-  if (size < kHeaderSize) return failed("too short for its header (" + std::to_string(size) + " bytes)");
-  if (std::memcmp(bytes, kMagic, 4) != 0) return failed("not a converted texture (no RSTX mark)");
+bool check(const std::uint8_t* bytes, size_t size, Header& out, std::string& error) {
+  auto fail = [&](std::string why) {
+    error = std::move(why);
+    return false;
+  };
+  if (size < kHeaderSize) return fail("too short for its header (" + std::to_string(size) + " bytes)");
+  if (std::memcmp(bytes, kMagic, 4) != 0) return fail("not a converted texture (no RSTX mark)");
   if (const std::uint32_t v = get32(bytes + 4); v != kVersion)
-    return failed("format version " + std::to_string(v) + ", this build reads " + std::to_string(kVersion));
+    return fail("format version " + std::to_string(v) + ", this build reads " + std::to_string(kVersion));
   const std::uint32_t w = get32(bytes + 8), h = get32(bytes + 12), flags = get32(bytes + 16);
   const std::uint32_t payloadSize = get32(bytes + 20);
   if (w == 0 || h == 0 || w > std::uint32_t(kMaxSide) || h > std::uint32_t(kMaxSide))
-    return failed("size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
+    return fail("size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
   if (size - kHeaderSize != payloadSize)
-    return failed("payload of " + std::to_string(size - kHeaderSize) + " bytes where the header says " +
-                  std::to_string(payloadSize));
+    return fail("payload of " + std::to_string(size - kHeaderSize) + " bytes where the header says " +
+                std::to_string(payloadSize));
+  if (checksum(bytes, bytes + kHeaderSize, payloadSize) != get64(bytes + 24)) return fail("checksum mismatch");
+  out = {int(w), int(h), (flags & kOpaque) != 0};
+  return true;
+}
+
+bool decodeInto(const std::uint8_t* bytes, size_t size, const Header& hd, std::uint32_t* px, int stride,
+                std::string& error) {
+  if (size < kHeaderSize) {
+    error = "too short for its header";
+    return false;
+  }
+  auto fail = [&](std::uint32_t y, const char* why) {
+    error = "row " + std::to_string(y) + " " + why;
+    return false;
+  };
+  const std::uint32_t w = std::uint32_t(hd.width), h = std::uint32_t(hd.height);
   const std::uint8_t* p = bytes + kHeaderSize;
-  const std::uint8_t* const end = p + payloadSize;
-  if (checksum(bytes, p, payloadSize) != get64(bytes + 24)) return failed("checksum mismatch");
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
-      SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-  if (!s) return failed(std::string("no memory for its pixels: ") + SDL_GetError());
+  const std::uint8_t* const end = bytes + size;
   for (std::uint32_t y = 0; y < h; ++y) {
-    auto* row = static_cast<std::uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    auto* row = reinterpret_cast<std::uint8_t*>(px + size_t(y) * size_t(stride));
     std::uint32_t x = 0;
     while (x < w) {
-      if (end - p < 4) return failed("row " + std::to_string(y) + " cut short");
+      if (end - p < 4) return fail(y, "cut short");
       const std::uint32_t clear = get16(p), stored = get16(p + 2);
       p += 4;
-      if ((clear == 0 && stored == 0) || clear + stored > w - x)
-        return failed("row " + std::to_string(y) + " does not add up to the width");
-      if (size_t(end - p) < size_t(stored) * 4) return failed("row " + std::to_string(y) + " cut short");
+      if ((clear == 0 && stored == 0) || clear + stored > w - x) return fail(y, "does not add up to the width");
+      if (size_t(end - p) < size_t(stored) * 4) return fail(y, "cut short");
       std::memset(row + size_t(x) * 4, 0, size_t(clear) * 4);
       std::memcpy(row + size_t(x + clear) * 4, p, size_t(stored) * 4);
       p += size_t(stored) * 4;
       x += clear + stored;
     }
   }
-  if (p != end) return failed(std::to_string(end - p) + " bytes left over after the last row");
+  if (p != end) {
+    error = std::to_string(end - p) + " bytes left over after the last row";
+    return false;
+  }
+  return true;
+}
+
+Decoded decode(const std::uint8_t* bytes, size_t size) {
   Decoded d;
-  d.surface = s.release();
-  d.opaque = (flags & kOpaque) != 0;
+  Header hd;
+  if (!check(bytes, size, hd, d.error)) return d;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, hd.width, hd.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return failed(std::string("no memory for its pixels: ") + SDL_GetError());
+  if (!decodeInto(bytes, size, hd, static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, d.error)) {
+    SDL_FreeSurface(s);
+    return d;
+  }
+  d.surface = s;
+  d.opaque = hd.opaque;
   return d;
 }
 
-Decoded read(const std::string& file) {
+bool readBytes(const std::string& file, std::vector<std::uint8_t>& bytes, std::string& error) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), std::fclose);
-  if (!f) return failed(std::string("cannot be opened: ") + std::strerror(errno));
+  if (!f) {
+    error = std::string("cannot be opened: ") + std::strerror(errno);
+    return false;
+  }
   // The whole file in one read: the pixels are a few hundred kilobytes to two megabytes.
-  std::vector<std::uint8_t> bytes;
+  bytes.clear();
   if (std::fseek(f.get(), 0, SEEK_END) == 0) {
     const long n = std::ftell(f.get());
     if (n > 0) bytes.resize(size_t(n));
     std::rewind(f.get());
   }
-  if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-    return failed("cannot be read");
+  if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) {
+    error = "cannot be read";
+    return false;
+  }
+  return true;
+}
+
+Decoded read(const std::string& file) {
+  std::vector<std::uint8_t> bytes;
+  Decoded d;
+  if (!readBytes(file, bytes, d.error)) return d;
   return decode(bytes.data(), bytes.size());
 }
 

@@ -36,6 +36,19 @@ std::vector<std::uint8_t> encode(const SDL_Surface& rgba32);
 // Writes the checksum of a file's header fields and payload into its header (encode() does).
 void seal(std::vector<std::uint8_t>& file);
 
+struct Header {
+  int width = 0, height = 0;
+  bool opaque = false;
+};
+// The header's fields and the checksum over header and payload; false with `error` set when they are wrong.
+bool check(const std::uint8_t* bytes, size_t size, Header& out, std::string& error);
+// The rows of a file that check() accepted into `header`, written into `px` (`stride` words a row, room for the
+// header's size). False with `error` set when the rows do not add up (never read or written out of bounds), the
+// pixels then partly written. Safe on any thread.
+bool decodeInto(const std::uint8_t* bytes, size_t size, const Header& header, std::uint32_t* px, int stride,
+                std::string& error);
+bool readBytes(const std::string& file, std::vector<std::uint8_t>& bytes, std::string& error);
+
 struct Decoded {
   SDL_Surface* surface = nullptr;  // RGBA32; the caller frees it
   bool opaque = false;

@@ -182,6 +182,19 @@ TEST_F(ConvertedTextures, FallBackToThePngWhenTheConvertedFileCannotServe) {
       {"converted file replaced by garbage",
        [](ConvertedTextures& t) { std::ofstream(t.file("tex/a", texfile::kExt), std::ios::trunc) << "not a texture"; },
        kPng, "cannot be used"},
+      // Damage the checksum cannot see (a writer's fault): found while the rows are written into the texture.
+      {"rows that overrun the width",
+       [](ConvertedTextures& t) {
+         const std::string tex = t.file("tex/a", texfile::kExt);
+         std::vector<std::uint8_t> b;
+         std::string error;
+         ASSERT_TRUE(texfile::readBytes(tex, b, error)) << error;
+         b[32] = 9;  // the first row's first stretch: 9 clear pixels in a row of 8
+         texfile::seal(b);
+         std::ofstream(tex, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()),
+                                                                       std::streamsize(b.size()));
+       },
+       kPng, "does not add up"},
       {"converted file missing", [](ConvertedTextures& t) { fs::remove(t.file("tex/a", texfile::kExt)); }, kPng,
        "is missing"},
       {"PNG newer than the converted file",
