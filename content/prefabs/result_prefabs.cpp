@@ -170,11 +170,12 @@ void buildResultMenu(eng::Engine& en, eng::GameObject& root) {
   sprite(*node(en, front, "ResultCard", {0, -0.45f, 0.3f}), "ui/result_card", {12.6f, 19.f}, 71);
 
   // Life-limit notice above the card, one banner per step.
-  eng::GameObject* notice = node(en, front, "MaxLifeNotice", {0, 9.85f, 0.1f});
+  // Between the card's top and the HUD bar, narrow enough to leave the bar's best score under its left end clear.
+  eng::GameObject* notice = node(en, front, "MaxLifeNotice", {0, 9.75f, 0.1f});
   auto* mln = notice->addComponent<game::ResultMaxLifeNotice>();
   for (int n = 1; n <= 5; ++n) {
     eng::GameObject* o = node(en, notice, "LimitLife_" + std::to_string(n), {});
-    sprite(*o, "ui/result_limit_" + std::to_string(n), {10.f, 1.5f}, 78);
+    sprite(*o, "ui/result_limit_" + std::to_string(n), {8.4f, 1.26f}, 78);
     mln->mLimitLifeObjectArray.emplace_back(o);
   }
   notice->setActive(false);
