@@ -1,6 +1,6 @@
 // What the first game-scene build would otherwise do for the first time in the process, done before the first
-// frame: the data tables are read and checked, every template is built and the sound clips are opened, so a
-// scene build only instantiates.
+// frame: the data tables are read and checked, every template is built (with waiting copies of those play
+// spawns) and the sound clips are opened, so a scene build only instantiates.
 #include <string>
 
 #include "content/data/table_cache.h"
@@ -17,7 +17,14 @@ void loadAhead(eng::Engine& e) {
   if (res.fileExists("data/stages", ".json"))
     (void)cachedStageTable(res.findFile("data/stages", ".json"), "data/stages.json");
   if (res.fileExists("data/gamesetting", ".json")) primeGamesetting(res.findFile("data/gamesetting", ".json"));
-  for (const std::string& path : res.templatePaths("")) (void)res.loadTemplate(path);
+  for (const std::string& path : res.templatePaths("")) {
+    eng::GameObject* t = res.loadTemplate(path);
+    // What play spawns and removes all the time (the field, stars, pop-ups, effects): copies made now, so that
+    // play reuses them instead of allocating while the field fills up.
+    const bool spawned = path.starts_with("prefab/Stage") || path.starts_with("prefab/common/") ||
+                         path.starts_with("Effect/");
+    if (t && spawned) e.reserveCopies(*t, eng::Engine::kParkedPerShape);
+  }
   // The sound manager's clips: opening 46 files is most of what its first frame would cost.
   if (auto* audio = e.service<eng::Audio>()) {
     using game::SoundManager;

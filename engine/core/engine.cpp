@@ -19,6 +19,11 @@ Engine::Engine()
       scheduler_(*this) {
   gCurrent = this;
   parked_.reserve(64);
+  // Room for a busy field, so that the lists do not grow while play fills it.
+  objects_.reserve(2048);
+  components_.reserve(4096);
+  updaters_.reserve(2048);
+  lateUpdaters_.reserve(1024);
 }
 
 Engine::~Engine() {
@@ -80,9 +85,11 @@ GameObject* Engine::createTemplate(std::string name) {
 }
 
 GameObject* Engine::cloneTree(const GameObject& src, GameObject* parent, CloneMap& map,
-                              std::vector<Component*>& created) {
+                              std::vector<Component*>& created, bool root) {
   // As createObject, but owned so that the copy may be parked when it is removed.
-  auto owned = detail::ownParkable(new GameObject(*this, src.name_));
+  auto owned = detail::ownParkable(new GameObject(*this, {}));
+  reserveName(owned->name_, src.name_, root);
+  owned->name_ = src.name_;
   GameObject* o = owned.get();
   objects_.push_back(std::move(owned));
   if (parent) {
@@ -110,7 +117,7 @@ GameObject* Engine::cloneTree(const GameObject& src, GameObject* parent, CloneMa
     o->attach(std::move(copy));
   }
   for (auto* ch : src.children_)
-    if (!ch->isDestroying()) cloneTree(*ch, o, map, created);
+    if (!ch->isDestroying()) cloneTree(*ch, o, map, created, false);
   return o;
 }
 
@@ -172,6 +179,13 @@ GameObject* Engine::instantiate(const GameObject& original, Vec3 position, GameO
 // assigns the template's fields, and registers it exactly as a new copy: creation order, creation hooks, and a
 // fresh control block for every object and component, so weak references to the old copy stay empty.
 // Copies instantiated below a copy are trees of their own: they are parked or freed apart from it.
+
+void Engine::reserveName(std::string& name, const std::string& src, bool root) {
+  // A name on the heap anyway gets room for the names of other templates of its shape, which a reused copy may
+  // take (a root's with "(Clone)").
+  const size_t need = src.size() + (root ? 7 : 0);
+  if (need > 15) name.reserve(need + 16);
+}
 
 void Engine::setRecycling(bool on) {
   recycling_ = on;
@@ -316,6 +330,66 @@ void Engine::revive(GameObject& o, const GameObject& src, GameObject* parent, bo
   size_t j = 0;
   for (auto* sch : src.children_)
     if (!sch->isDestroying()) revive(*o.children_[j++], *sch, &o, false, map, created);
+}
+
+void Engine::append(ParkedList& list, GameObject& root) {
+  root.parent_ = nullptr;
+  root.nextParked_ = nullptr;
+  if (list.tail) list.tail->nextParked_ = &root;
+  else list.head = &root;
+  list.tail = &root;
+  ++list.count;
+}
+
+GameObject* Engine::buildParked(const GameObject& src, bool root) {
+  // A copy as cloneTree makes it, but parked at once: in no list of the engine, taking part in nothing.
+  auto* o = new GameObject(*this, {});
+  o->parkable_ = o->parked_ = o->destroying_ = o->dead_ = true;
+  reserveName(o->name_, src.name_, root);
+  o->name_ = src.name_;
+  // Room for copies instantiated below this object in play, which a copy that lived once already has.
+  o->children_.reserve(src.children_.size() + 4);
+  bool ok = true;
+  for (auto& sc : src.components_) {
+    if (sc->isDestroying()) continue;
+    std::shared_ptr<Component> copy = sc->recyclable() ? sc->clone() : nullptr;
+    if (!copy || !copy->parkable_) {
+      ok = false;  // this class is never reused; the copy goes as it came
+      break;
+    }
+    Component* c = copy.get();
+    c->owner_ = o;
+    c->parked_ = c->destroying_ = c->dead_ = true;
+    copy.reset();  // the deleter spares it: parked
+    o->components_.push_back(std::shared_ptr<Component>(std::shared_ptr<Component>(), c));
+  }
+  for (auto* sch : src.children_) {
+    if (!ok) break;
+    if (sch->isDestroying()) continue;
+    GameObject* ch = buildParked(*sch, false);
+    if (!ch) {
+      ok = false;
+      break;
+    }
+    ch->parent_ = o;
+    o->children_.push_back(ch);
+  }
+  if (!ok) {
+    freeParked(o);
+    return nullptr;
+  }
+  return o;
+}
+
+void Engine::reserveCopies(const GameObject& tmpl, int n) {
+  if (!recycling_ || !tmpl.template_) return;
+  ParkedList& list = *parkedList(shapeKey(tmpl), true);
+  n = std::min(n, kParkedPerShape);
+  while (list.count < n) {
+    GameObject* root = buildParked(tmpl, true);
+    if (!root) return;
+    append(list, *root);
+  }
 }
 
 void Engine::freeParked(GameObject* o) {
@@ -628,12 +702,7 @@ void Engine::compact() {
       ParkedList& list = *parkedList(shapeKey(src), true);
       if (list.count >= kParkedPerShape) continue;
       park(g, src);
-      g.parent_ = nullptr;
-      g.nextParked_ = nullptr;
-      if (list.tail) list.tail->nextParked_ = &g;
-      else list.head = &g;
-      list.tail = &g;
-      ++list.count;
+      append(list, g);
     }
   }
   for (auto& o : objects_) {

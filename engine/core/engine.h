@@ -118,6 +118,9 @@ class Engine {
   bool recycling() const { return recycling_; }
   // How many removed copies wait to become copies of `tmpl` (or of another template of its shape).
   int parkedCopies(const GameObject& tmpl) const;
+  // Makes waiting copies of a template until its shape has `n` (at most kParkedPerShape), so that the first
+  // copies in play allocate nothing either. Runs no hooks and changes nothing in the scene: for loading.
+  void reserveCopies(const GameObject& tmpl, int n);
 
   // Finding (active objects only, like every lookup unless asked).
   GameObject* find(std::string_view name) const;
@@ -179,7 +182,8 @@ class Engine {
   void markDestroying(GameObject& o);
   void doLoadScene();
   void compact();
-  GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& created);
+  GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& created,
+                        bool root = true);
   // Recycling of removed copies (see setRecycling).
   struct ParkedList {
     std::uint64_t key = 0;       // shapeKey of the trees
@@ -195,6 +199,9 @@ class Engine {
   void revive(GameObject& o, const GameObject& src, GameObject* parent, bool root, CloneMap& map,
               std::vector<Component*>& created);
   void freeParked(GameObject* o);
+  GameObject* buildParked(const GameObject& src, bool root);
+  static void reserveName(std::string& name, const std::string& src, bool root);
+  static void append(ParkedList& list, GameObject& root);
   void freeAllParked();
 
   std::unique_ptr<Clock> clock_;

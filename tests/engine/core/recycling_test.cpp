@@ -299,6 +299,27 @@ TEST_F(Recycling, ParkedTreesAreCappedPerShapeAndFreedWhenRecyclingStops) {
   EXPECT_EQ(e.parkedCopies(*tmpl), 0);
 }
 
+TEST_F(Recycling, CopiesMadeAheadRunNoHooksAndServeTheFirstCopiesInPlay) {
+  e.reserveCopies(*tmpl, 3);
+  EXPECT_EQ(e.parkedCopies(*tmpl), 3);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(e.objects().empty());
+  e.reserveCopies(*tmpl, 2);  // already there
+  EXPECT_EQ(e.parkedCopies(*tmpl), 3);
+  e.reserveCopies(*tmpl, Engine::kParkedPerShape + 10);
+  EXPECT_EQ(e.parkedCopies(*tmpl), Engine::kParkedPerShape);
+  GameObject* o = e.instantiate(*tmpl);
+  EXPECT_EQ(e.parkedCopies(*tmpl), Engine::kParkedPerShape - 1);
+  e.frame();
+  EXPECT_EQ(o->name(), "T(Clone)");
+  EXPECT_EQ(o->getComponent<Part>()->values, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(o->getComponent<Part>()->link.get(), o->find("kid"));
+  EXPECT_EQ(log, (std::vector<std::string>{"T(Clone).a.create", "T(Clone).a.enable", "T(Clone).b.create",
+                                           "T(Clone).b.enable", "kid.c.create", "kid.c.enable", "T(Clone).a.start",
+                                           "T(Clone).b.start", "kid.c.start"}));
+  EXPECT_EQ(e.objects().size(), 2u);
+}
+
 TEST_F(Recycling, InstantiatingALiveObjectCopiesItAndThatCopyIsNeverParked) {
   GameObject* live = e.instantiate(*tmpl);
   e.frame();
