@@ -188,8 +188,6 @@ int setUpEngine(Run& run, const app::Options& opt) {
 #ifdef __EMSCRIPTEN__
   app::web::watchSaveCommits();
 #endif
-  e.setStore(run.storeAhead.valid() ? run.storeAhead.get()
-                                    : eng::SqliteStore::open(eng::defaultSavePath(opt.saveDir)));
 
   e.addModule(std::make_unique<eng::PhysicsWorld>());
   e.addModule(std::make_unique<eng::PickModule>());
@@ -210,6 +208,10 @@ int setUpEngine(Run& run, const app::Options& opt) {
     }
   }
   run.render = e.addModule(std::move(renderer));
+  // The store opened ahead is joined only now, after the window: on a first start it can take longer than the
+  // display's start-up (it syncs the new file to disk).
+  e.setStore(run.storeAhead.valid() ? run.storeAhead.get()
+                                    : eng::SqliteStore::open(eng::defaultSavePath(opt.saveDir)));
   // Nobody hears a headless run: its clips keep their lengths but are never decoded or mixed.
   e.addModule(std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Hardware,
                                            kMixRate));
