@@ -383,7 +383,13 @@ void TextureCache::prefetch(const Resources& res, const std::vector<std::string_
     const size_t helpers = std::min<size_t>(jobs.size() - 1, 3);
 #endif
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    for (size_t i = 0; i < helpers; ++i)
+      threads.emplace_back([&] {
+        work();
+#ifndef __EMSCRIPTEN__
+        SDL_TLSCleanup();  // SDL keeps per-thread error text; a thread SDL did not start must free it itself
+#endif
+      });
     work();
     for (std::thread& t : threads) t.join();
   };
