@@ -743,11 +743,13 @@ const std::string& Engine::sceneName() const {
 void Engine::doLoadScene() {
   const int index = pendingScene_;
   pendingScene_ = -1;
+  unloading_ = true;
   for (auto& m : modules_) m->beforeSceneLoad(*this);
   for (auto* root : rootObjects())
     if (!root->survivesSceneLoad()) destroyNow(*root);
   processDestroys(false);
   compact();
+  unloading_ = false;
   sceneIndex_ = index;
   sceneFrame_ = 0;
   ++deferDepth_;

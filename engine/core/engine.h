@@ -155,7 +155,8 @@ class Engine {
   int sceneIndex() const { return sceneIndex_; }
   const std::string& sceneName() const;
   long long sceneFrame() const { return sceneFrame_; }  // 1 in the first frame of the loaded scene
-  bool scenePending() const { return pendingScene_ >= 0; }
+  // Also true while the old scene is being torn down, so that its destroy hooks know it is going as a whole.
+  bool scenePending() const { return pendingScene_ >= 0 || unloading_; }
 
   // ---- the frame ----
   void frame();
@@ -252,6 +253,7 @@ class Engine {
   };
   std::map<int, SceneEntry> scenes_;
   int sceneIndex_ = -1;
+  bool unloading_ = false;  // doLoadScene is destroying the old scene
   int pendingScene_ = -1;
   long long sceneFrame_ = 0;
 };

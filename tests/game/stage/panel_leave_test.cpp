@@ -182,6 +182,17 @@ TEST_F(Leave, NothingLeavesWhenThePanelShowedNothingWasNeverDrawnOrIsDestroyed) 
   for (auto& o : e.objects()) EXPECT_EQ(o->name().find("(Leaving)"), std::string::npos);
 }
 
+// A scene replaced while a panel that leaves when destroyed is up (PLAY AGAIN on the result): the panel goes with
+// its scene, and no copy of it may turn up over the next one.
+TEST_F(Leave, APanelGoneWithItsSceneLeavesNothingInTheNextScene) {
+  makePanel();
+  leave->whenDestroyed = true;
+  e.loadScene(0);
+  frames(2);
+  for (auto& o : e.objects()) EXPECT_EQ(o->name().find("(Leaving)"), std::string::npos) << o->name();
+  ASSERT_NE(e.find("GameSystem"), nullptr) << "the scene was built again";
+}
+
 // The count-down's last digit covers what lies under the (translucent) pause card; it must leave with the panel
 // rather than vanish the frame the leave starts, which uncovered the field there at once.
 TEST_F(Leave, ThePausePanelLeavesWithItsLastCountDownDigit) {
