@@ -175,7 +175,7 @@ GameObject* Engine::instantiate(const GameObject& original, Vec3 position, GameO
 // A removed copy of a template whose tree still has the template's shape (the same objects with the same
 // classes of components, in the order instantiate walks them) is parked instead of freed. Parking assigns every
 // component the template's fields, which lets go of what the copy held. A later instantiate of any template of
-// that shape (the stages' templates differ in their fields, not in their make-up) takes the oldest parked tree,
+// that shape (the stages' templates differ in their fields, not in their make-up) takes the latest parked tree,
 // assigns the template's fields, and registers it exactly as a new copy: creation order, creation hooks, and a
 // fresh control block for every object and component, so weak references to the old copy stay empty.
 // Copies instantiated below a copy are trees of their own: they are parked or freed apart from it.
@@ -338,6 +338,14 @@ void Engine::append(ParkedList& list, GameObject& root) {
   if (list.tail) list.tail->nextParked_ = &root;
   else list.head = &root;
   list.tail = &root;
+  ++list.count;
+}
+
+void Engine::prepend(ParkedList& list, GameObject& root) {
+  root.parent_ = nullptr;
+  root.nextParked_ = list.head;
+  list.head = &root;
+  if (!list.tail) list.tail = &root;
   ++list.count;
 }
 
@@ -702,7 +710,8 @@ void Engine::compact() {
       ParkedList& list = *parkedList(shapeKey(src), true);
       if (list.count >= kParkedPerShape) continue;
       park(g, src);
-      append(list, g);
+      // Latest first: a tree that lived has the room its lists grew to, one made ahead does not yet.
+      prepend(list, g);
     }
   }
   for (auto& o : objects_) {

@@ -188,7 +188,7 @@ class Engine {
   // Recycling of removed copies (see setRecycling).
   struct ParkedList {
     std::uint64_t key = 0;       // shapeKey of the trees
-    GameObject* head = nullptr;  // oldest first, linked through nextParked_
+    GameObject* head = nullptr;  // the next to reuse, linked through nextParked_
     GameObject* tail = nullptr;
     int count = 0;
   };
@@ -203,6 +203,7 @@ class Engine {
   GameObject* buildParked(const GameObject& src, bool root);
   static void reserveName(std::string& name, const std::string& src, bool root);
   static void append(ParkedList& list, GameObject& root);
+  static void prepend(ParkedList& list, GameObject& root);
   void freeAllParked();
 
   std::unique_ptr<Clock> clock_;
