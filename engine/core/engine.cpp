@@ -368,6 +368,7 @@ GameObject* Engine::buildParked(const GameObject& src, bool root) {
     Component* c = copy.get();
     c->owner_ = o;
     c->parked_ = c->destroying_ = c->dead_ = true;
+    c->reserveAhead();
     copy.reset();  // the deleter spares it: parked
     o->components_.push_back(std::shared_ptr<Component>(std::shared_ptr<Component>(), c));
   }

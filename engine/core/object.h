@@ -4,6 +4,7 @@
 // Ownership: the Engine owns every GameObject (flat list, in creation order); a GameObject owns its
 // components. Everything else holds weak references (Ref<T>), which read as empty once the target has been
 // destroyed, so nothing can dangle.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,6 +123,9 @@ class Component : public Object {
   // copy constructor writes the matching assignment too, or deletes it (and is then never reused).
   virtual bool recyclable() const { return false; }
   virtual void assignFrom(const Component&) {}
+  // On a copy made ahead of play (Engine::reserveCopies), which runs no hooks: take now the room the component
+  // will need in play, which a copy that has lived once already has.
+  virtual void reserveAhead() {}
   // After a deep copy: point references at objects inside the copied tree to their copies.
   virtual void remapRefs(const CloneMap&) {}
 
@@ -218,6 +222,8 @@ class GameObject : public Object {
   const std::vector<GameObject*>& children() const { return children_; }
   int childCount() const { return int(children_.size()); }
   GameObject* child(int i) const { return children_.at(size_t(i)); }
+  // Room for this many children, for an object that takes copies as children all through play.
+  void reserveChildren(int n) { children_.reserve(size_t(std::max(n, 0))); }
   // Re-parents; with worldPositionStays the world position is kept, otherwise the local values are kept.
   void setParent(GameObject* p, bool worldPositionStays = false);
   // Direct child by name, or a path "a/b/c" of children.

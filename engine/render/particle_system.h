@@ -71,6 +71,7 @@ class ParticleSystem : public RenderComponent {
   void fireBursts(float upTo);
   int nextBurst() const;
   int peakParticles() const;
+  void reserveAhead() override { particles_.reserve(size_t(peakParticles())); }
 
   std::vector<Particle> particles_;
   bool playing_ = false;

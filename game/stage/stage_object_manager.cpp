@@ -100,6 +100,9 @@ void StageObjectManager::onStart() {
   maproot = e.findWithTag("MapRoot");
   mPlayerObject = e.find("PlayerChara");
   mUiCamera = e.find("UICamera");
+  // The field and the UI camera take every spawned copy as a child: room for a busy field now, not while it fills.
+  if (eng::GameObject* r = maproot.get()) r->reserveChildren(256);
+  if (eng::GameObject* u = mUiCamera.get()) u->reserveChildren(u->childCount() + 8);
   for (int i = 0; i < STAGE_NUM; ++i) {
     const std::string n = std::to_string(i + 1);
     const std::string path = "prefab/StageTitle/StageTitle" + (i <= 8 ? "0" + n : n);

@@ -39,6 +39,22 @@ TEST_F(ParticleTest, BurstDrawsThenEndsAfterItsLifetime) {
   EXPECT_EQ(ps->particleCount(), 0);  // no second cycle without loop
 }
 
+TEST_F(ParticleTest, ACopyMadeAheadHasRoomForItsFirstBurstBeforeItPlays) {
+  engine.setRecycling(true);
+  GameObject* tmpl = engine.createTemplate("sparkle");
+  auto* ps = still(tmpl);
+  ps->bursts = {{0, 30}};
+  ps->lifetime = {0.5f, 0.5f};
+  engine.reserveCopies(*tmpl, 1);
+  auto* copy = engine.instantiate(*tmpl)->getComponent<ParticleSystem>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_GE(copy->particles().capacity(), 30u);
+  const ParticleSystem::Particle* room = copy->particles().data();
+  frames();
+  EXPECT_EQ(copy->particleCount(), 30);
+  EXPECT_EQ(copy->particles().data(), room);  // the burst went into the room taken ahead
+}
+
 TEST_F(ParticleTest, EmissionRateOverTheCycleAndLooping) {
   struct Case {
     const char* what;
