@@ -255,21 +255,25 @@ bool Engine::sameShape(const GameObject& o, const GameObject& src, bool parked) 
   return j == o.children_.size();
 }
 
+template <class F>
+void Engine::forEachCopySlot(GameObject& o, const GameObject& src, F&& f) {
+  size_t i = 0;
+  for (auto& sc : src.components_)
+    if (!sc->isDestroying()) f(o.components_[i++], *sc);
+}
+
 void Engine::park(GameObject& o, const GameObject& src) {
   o.parked_ = true;
   for (auto* ch : o.children_)
     if (ch->origin_) ch->parent_ = nullptr;
   std::erase_if(o.children_, [](const GameObject* ch) { return ch->origin_ != nullptr; });
-  size_t i = 0;
-  for (auto& sc : src.components_) {
-    if (sc->isDestroying()) continue;
-    auto& slot = o.components_[i++];
+  forEachCopySlot(o, src, [](std::shared_ptr<Component>& slot, const Component& sc) {
     Component* c = slot.get();
-    c->assignFrom(*sc);
+    c->assignFrom(sc);
     c->parked_ = true;
     // Keeps the pointer without owning it: the deleter runs now and spares the parked component.
     slot = std::shared_ptr<Component>(std::shared_ptr<Component>(), c);
-  }
+  });
   size_t j = 0;
   for (auto* sch : src.children_)
     if (!sch->isDestroying()) park(*o.children_[j++], *sch);
@@ -313,20 +317,17 @@ void Engine::revive(GameObject& o, const GameObject& src, GameObject* parent, bo
   ++o.version_;  // never a version that a cache of the old copy saw
   o.cachedVersion_ = 0;
   map.add(&src, &o);
-  size_t i = 0;
-  for (auto& sc : src.components_) {
-    if (sc->isDestroying()) continue;
-    auto& slot = o.components_[i++];
+  forEachCopySlot(o, src, [&](std::shared_ptr<Component>& slot, const Component& sc) {
     Component* c = slot.get();
-    c->assignFrom(*sc);
+    c->assignFrom(sc);
     c->destroying_ = c->dead_ = c->parked_ = false;
     c->created_ = c->started_ = c->enableState_ = c->live_ = false;
     c->owner_ = &o;
     slot = detail::ownParkable(c);
-    map.add(sc.get(), c);
+    map.add(&sc, c);
     created.push_back(c);
     onComponentAttached(*c);
-  }
+  });
   size_t j = 0;
   for (auto* sch : src.children_)
     if (!sch->isDestroying()) revive(*o.children_[j++], *sch, &o, false, map, created);

@@ -196,6 +196,9 @@ class Engine {
   ParkedList* parkedList(std::uint64_t key, bool make);
   bool sameShape(const GameObject& copy, const GameObject& src, bool parked) const;
   void park(GameObject& o, const GameObject& src);
+  // Each live component of src with the slot of o that holds its copy (o has src's shape).
+  template <class F>
+  static void forEachCopySlot(GameObject& o, const GameObject& src, F&& f);
   GameObject* reuseParked(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& created);
   void revive(GameObject& o, const GameObject& src, GameObject* parent, bool root, CloneMap& map,
               std::vector<Component*>& created);

@@ -14,21 +14,26 @@ struct Ink {
   int height() const { return bottom - top + 1; }
 };
 
-Ink inkIn(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
+// The bounding box of the pixels of a rectangle that `keep` accepts (an ARGB word each).
+template <class Keep>
+Ink boxOf(cairo_surface_t* s, int x0, int y0, int x1, int y1, Keep keep) {
   cairo_surface_flush(s);
   const unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
   Ink ink{x1, y1, -1, -1};
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      const auto px = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-      if ((px >> 24) < 128) continue;
+      if (!keep(*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4))) continue;
       ink.left = std::min(ink.left, x);
       ink.right = std::max(ink.right, x);
       ink.top = std::min(ink.top, y);
       ink.bottom = std::max(ink.bottom, y);
     }
   return ink;
+}
+
+Ink inkIn(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
+  return boxOf(s, x0, y0, x1, y1, [](std::uint32_t px) { return (px >> 24) >= 128; });
 }
 
 const art::ArtEntry* entry(const art::ArtList& all, const std::string& path) {
@@ -69,21 +74,10 @@ TEST(ResultArt, TheRoundButtonsCaptionsShareOneSize) {
 // The near-white part of a rectangle: the fill of a caption drawn on a coloured button (a pill's gloss and its
 // icon's disc, white at part alpha over the colour, stay below the threshold).
 Ink whiteIn(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
-  cairo_surface_flush(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  Ink ink{x1, y1, -1, -1};
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto px = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-      const unsigned a = px >> 24, r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
-      if (a < 250 || r < 240 || g < 240 || b < 240) continue;
-      ink.left = std::min(ink.left, x);
-      ink.right = std::max(ink.right, x);
-      ink.top = std::min(ink.top, y);
-      ink.bottom = std::max(ink.bottom, y);
-    }
-  return ink;
+  return boxOf(s, x0, y0, x1, y1, [](std::uint32_t px) {
+    const unsigned a = px >> 24, r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+    return a >= 250 && r >= 240 && g >= 240 && b >= 240;
+  });
 }
 
 // Pill buttons that stand in one place or one above the other draw their captions at one size, inside the
