@@ -84,6 +84,19 @@ float LocalRewardedVideo::overlayAlpha() const {
   return 1.f - clamp01(float((now - endedAt_) / kFadeOutSeconds));
 }
 
+namespace {
+// The close button's own entrance, `t` seconds after the show: 0..1 over its pop.
+float closeIn(double t) {
+  return clamp01(float((t - LocalRewardedVideo::kCloseDelaySeconds) / LocalRewardedVideo::kClosePopSeconds));
+}
+}  // namespace
+
+float LocalRewardedVideo::closeAlpha() const {
+  const double now = engine_.time().realtimeSinceStartup;
+  const float k = closeIn((showing_ || endedAt_ < 0 ? now : endedAt_) - startedAt_);
+  return std::min(k * (2.f - k), overlayAlpha());
+}
+
 Vec2 LocalRewardedVideo::closeButtonCentre() const {
   return layout(engine_.screenWidth(), engine_.screenHeight()).close.centre();
 }
@@ -153,15 +166,26 @@ void LocalRewardedVideo::drawOverlay(DrawContext& ctx) {
   fill.w *= showing_ ? progress() : endProgress_;
   fillRect(ctx, fill, faded(Color::rgba8(255, 186, 48)));
 
-  if (!drawImageFit(ctx, "ui/video_close", l.close, a)) {
-    fillRect(ctx, l.close, faded(Color::rgba8(40, 42, 52, 230)));
+  // The close button pops from 60 % of its size with a small overshoot, as the game's panels do.
+  const float ca = closeAlpha();
+  if (ca <= 0) return;
+  {
+    const float k = closeIn((showing_ ? engine_.time().realtimeSinceStartup : endedAt_) - startedAt_) - 1.f;
+    constexpr float c1 = 1.70158f, c3 = c1 + 1.f;
+    const float s = 0.6f + 0.4f * (1.f + c3 * k * k * k + c1 * k * k);
+    const Vec2 c = l.close.centre();
+    l.close = {c.x - l.close.w * s / 2, c.y - l.close.h * s / 2, l.close.w * s, l.close.h * s};
+  }
+  auto closeFaded = [ca](Color c) { return Color{c.r, c.g, c.b, c.a * ca}; };
+  if (!drawImageFit(ctx, "ui/video_close", l.close, ca)) {
+    fillRect(ctx, l.close, closeFaded(Color::rgba8(40, 42, 52, 230)));
     const float in = l.close.w * 0.3f;
     const float x0 = l.close.x + in, y0 = l.close.y + in, x1 = l.close.x + l.close.w - in,
                 y1 = l.close.y + l.close.h - in;
     SDL_BlendMode prev = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(ctx.sdl, &prev);
     SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(ctx.sdl, 240, 240, 245, Uint8(std::lround(a * 255.f)));
+    SDL_SetRenderDrawColor(ctx.sdl, 240, 240, 245, Uint8(std::lround(ca * 255.f)));
     for (float d = -1.5f; d <= 1.5f; d += 0.5f) {
       SDL_RenderDrawLineF(ctx.sdl, x0 + d, y0, x1 + d, y1);
       SDL_RenderDrawLineF(ctx.sdl, x0 + d, y1, x1 + d, y0);

@@ -33,7 +33,8 @@ const char* toString(RewardedVideo::Outcome o);
 // The desktop stand-in: a full-screen overlay with a caption, a progress bar filling over a few seconds of real
 // time and a close button. Finished when the bar is full, Skipped when closed before. While it shows it holds the
 // pointer (see PointerGate in service_host.h). Its picture fades in as it opens and out after it closed; the
-// pointer and the outcome follow isShowing() alone.
+// pointer and the outcome follow isShowing() alone. The close button comes in last, popping in once the screen
+// behind it is half there, and leaves with the rest.
 // Images used when present: "ui/video_caption" (the "Sponsored video" caption), "ui/video_close".
 class LocalRewardedVideo final : public RewardedVideo, public HostedService {
  public:
@@ -41,6 +42,7 @@ class LocalRewardedVideo final : public RewardedVideo, public HostedService {
     double seconds = 5.0;  // length of the video, real time
   };
   static constexpr double kFadeInSeconds = 0.2, kFadeOutSeconds = 0.2;  // real time
+  static constexpr double kCloseDelaySeconds = 0.1, kClosePopSeconds = 0.2;  // real time, from the show
   // The layout in pixels of a w x h picture; taps are tested against it in the engine's screen size.
   struct Layout {
     PixelRect caption, video, barBack, close;
@@ -66,6 +68,8 @@ class LocalRewardedVideo final : public RewardedVideo, public HostedService {
   float progress() const;
   // How much of the overlay's picture shows, 0..1.
   float overlayAlpha() const;
+  // How much of the close button shows, 0..1; never more than the overlay.
+  float closeAlpha() const;
   Vec2 closeButtonCentre() const;  // engine screen pixels
 
   void tick(Engine& e, const Pointer& p) override;

@@ -311,6 +311,62 @@ TEST_F(LocalVideo, TheOverlayFadesInAsItOpensAndOutAfterItCloses) {
   EXPECT_FLOAT_EQ(video.overlayAlpha(), 0.f);
 }
 
+// The close button is the last thing to come in: the screen is already fading in while it is still away, it is
+// never more visible than the screen behind it, and it goes with that screen. Its pixels show it: in the overlay's
+// first frames the close button's centre is plain darkened backdrop.
+TEST_F(LocalVideo, TheCloseButtonComesInAfterTheScreenAndLeavesWithIt) {
+  auto renderer = eng::Renderer::offscreen(540, 960);
+  ASSERT_TRUE(renderer);
+  eng::Renderer* r = e.addModule(std::move(renderer));
+  auto* cam = e.createObject("Main Camera")->addComponent<eng::Camera>();
+  cam->clearColor = true;
+  cam->background = eng::Color::rgba8(200, 60, 60);
+  e.dontDestroyOnLoad(&cam->gameObject());
+  const eng::Vec2 close = video.closeButtonCentre();
+  auto pixel = [&](eng::Vec2 p) { return r->captureFrame().at(int(p.x), int(p.y)); };
+  const eng::Vec2 plain{40, 930};  // backdrop only, below everything the overlay draws
+
+  video.initialise("game");
+  show();
+  int firstClose = -1, full = -1;
+  for (int f = 1; f <= 60 && full < 0; ++f) {
+    e.frame();
+    SCOPED_TRACE(f);
+    EXPECT_LE(video.closeAlpha(), video.overlayAlpha());
+    if (video.overlayAlpha() > 0 && video.closeAlpha() == 0) {
+      EXPECT_EQ(pixel(close), pixel(plain));
+    }
+    if (firstClose < 0 && video.closeAlpha() > 0) firstClose = f;
+    if (video.closeAlpha() >= 1.f) full = f;
+  }
+  EXPECT_GE(firstClose, 3) << "the screen comes in first";
+  ASSERT_GT(full, 0);
+  EXPECT_LE(full, int((eng::LocalRewardedVideo::kCloseDelaySeconds + eng::LocalRewardedVideo::kClosePopSeconds) * 60) + 1);
+  EXPECT_NE(pixel(close), pixel(plain)) << "the button is drawn once in";
+
+  tap(close);
+  ASSERT_EQ(outcomes, std::vector<Outcome>{Outcome::Skipped});
+  for (int f = 0; f < 20 && video.overlayVisible(); ++f) {
+    EXPECT_LE(video.closeAlpha(), video.overlayAlpha());
+    e.frame();
+  }
+  EXPECT_FLOAT_EQ(video.closeAlpha(), 0.f);
+
+  // Closed early, while it was still coming in, it leaves from where it stood and never comes in further.
+  outcomes.clear();
+  e.frame();
+  show();
+  for (int f = 0; f < 7; ++f) e.frame();
+  tap(close);
+  ASSERT_EQ(outcomes, std::vector<Outcome>{Outcome::Skipped});
+  const float atClose = video.closeAlpha();
+  EXPECT_LT(atClose, 1.f);
+  for (int f = 0; f < 20 && video.overlayVisible(); ++f) {
+    e.frame();
+    EXPECT_LE(video.closeAlpha(), atClose);
+  }
+}
+
 TEST(PointerGate, PassesThePointerThroughWhenNothingCaptures) {
   eng::Engine e;
   Finger finger;
