@@ -36,7 +36,8 @@ constexpr int kPrices[] = {20, 30, 50};
 std::string coinCaption(int price) { return std::to_string(price) + " COINS"; }
 
 // The offer's two ways to continue stand one above the other: one caption size for both (each fitted on its own,
-// WATCH A VIDEO came out smaller than 20 COINS). NO THANKS, a smaller button of its own, fits its own.
+// WATCH A VIDEO came out smaller than 20 COINS). NO THANKS, a smaller button below them, shows its caption as
+// tall on the screen as theirs, so the three read as one set.
 const std::vector<std::string>& continueCaptions() {
   static const std::vector<std::string> c = [] {
     std::vector<std::string> v{"WATCH A VIDEO"};
@@ -46,13 +47,27 @@ const std::vector<std::string>& continueCaptions() {
   return c;
 }
 
+// The caption box of a pill of height h: right of the icon when it has one.
+struct CaptionBox {
+  double x, y, w, h;
+};
+CaptionBox captionBox(double w, double h, bool icon) {
+  const double x0 = icon ? h * 1.05 : h * 0.5;
+  return {x0, h * 0.2, w - x0 - h * 0.45, h * 0.6};
+}
+
+// The offer's buttons as the scene draws them: the two choices 420 x 96 pixels at 1.94 world units tall, NO THANKS
+// 360 x 96 at 1.6.
+constexpr double kChoiceW = 420, kChoiceH = 96, kChoiceWorldH = 1.94;
+constexpr double kNextW = 360, kNextH = 96, kNextWorldH = 1.6;
+
+TextStyle captionStyle(std::uint32_t textOutline) { return capText(0xFFFFFF, 0xF4F4F4, textOutline); }
+
 void drawButton(C cr, double w, double h, const std::string& caption, std::uint32_t top, std::uint32_t bottom,
                 std::uint32_t outline, std::uint32_t textOutline, int icon) {
   roundedRectPath(cr, 3, 3, w - 6, h - 6, (h - 6) / 2);
   fillPatternOutline(cr, vGradient(0, h, hex(top), hex(bottom)), hex(outline), 4);
   gloss(cr, w * 0.3, h * 0.28, w * 0.16, h * 0.1, 0.7, -0.05);
-  double x0 = h * 0.5;
-  if (icon != 0) x0 = h * 1.05;
   if (icon == 1) {
     // A play triangle in a disc in front of the caption.
     circlePath(cr, h * 0.62, h * 0.5, h * 0.3);
@@ -65,9 +80,18 @@ void drawButton(C cr, double w, double h, const std::string& caption, std::uint3
     setColor(cr, hex(bottom));
     cairo_fill(cr);
   }
-  const TextStyle style = capText(0xFFFFFF, 0xF4F4F4, textOutline);
-  if (icon != 0) fitTextAmong(cr, caption, continueCaptions(), x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, style);
-  else fitText(cr, caption, x0, h * 0.2, w - x0 - h * 0.45, h * 0.6, style);
+  const TextStyle style = captionStyle(textOutline);
+  const CaptionBox b = captionBox(w, h, icon != 0);
+  if (icon != 0) {
+    fitTextAmong(cr, caption, continueCaptions(), b.x, b.y, b.w, b.h, style);
+    return;
+  }
+  // The choices' caption size, in this picture's pixels, unless the caption would not fit its box at it.
+  const CaptionBox choice = captionBox(kChoiceW, kChoiceH, true);
+  const double choicePx = fitSizeAmong(continueCaptions(), choice.w, choice.h, style);
+  const double px = choicePx * (kChoiceWorldH / kChoiceH) / (kNextWorldH / h);
+  const std::string one[] = {caption};
+  drawText(cr, caption, b.x + b.w / 2, b.y + b.h / 2, std::min(px, fitSizeAmong(one, b.w, b.h, style)), style);
 }
 
 DrawFn videoButton(bool on) {
@@ -115,8 +139,10 @@ DrawFn tipCard(size_t i) {
     roundedRectPath(cr, 4, 4, w - 8, h - 8, 22);
     fillOutline(cr, hex(0x0E0828, 0.7), hex(0x8CC8FF, 0.8), 3);
     const TextStyle s = capText(0xFFF6C8, 0xFFD77A, 0x3A1C60);
-    fitText(cr, tips()[i].line1, w * 0.06, h * 0.14, w * 0.88, h * 0.34, s);
-    fitText(cr, tips()[i].line2, w * 0.06, h * 0.52, w * 0.88, h * 0.34, s);
+    // Both lines of a card at one size (each fitted on its own, the longer line came out smaller).
+    const std::string lines[] = {tips()[i].line1, tips()[i].line2};
+    fitTextAmong(cr, lines[0], lines, w * 0.06, h * 0.14, w * 0.88, h * 0.34, s);
+    fitTextAmong(cr, lines[1], lines, w * 0.06, h * 0.52, w * 0.88, h * 0.34, s);
   };
 }
 
@@ -143,15 +169,16 @@ void drawVideoClose(C cr, double w, double h) {
 ArtList continueArt() {
   ArtList a = {
       {"ui/continue_panel", 520, 700, drawContinuePanel, kNone, "centred card, sized for 11.5 x 15.5 world units"},
-      {"ui/continue_video_on", 420, 96, videoButton(true)},
-      {"ui/continue_video_off", 420, 96, videoButton(false)},
-      {"ui/continue_next", 360, 96, drawNext},
+      {"ui/continue_video_on", int(kChoiceW), int(kChoiceH), videoButton(true)},
+      {"ui/continue_video_off", int(kChoiceW), int(kChoiceH), videoButton(false)},
+      {"ui/continue_next", int(kNextW), int(kNextH), drawNext},
       {"ui/video_caption", 432, 68, drawVideoCaption},
       {"ui/video_close", 64, 64, drawVideoClose},
   };
   for (int p : kPrices) {
-    a.emplace_back("ui/continue_coin_" + std::to_string(p) + "_on", 420, 96, coinButton(p, true));
-    a.emplace_back("ui/continue_coin_" + std::to_string(p) + "_off", 420, 96, coinButton(p, false));
+    a.emplace_back("ui/continue_coin_" + std::to_string(p) + "_on", int(kChoiceW), int(kChoiceH), coinButton(p, true));
+    a.emplace_back("ui/continue_coin_" + std::to_string(p) + "_off", int(kChoiceW), int(kChoiceH),
+                   coinButton(p, false));
   }
   for (size_t i = 0; i < tips().size(); ++i)
     a.emplace_back("ui/continue_tip_" + std::to_string(i), 480, 150, tipCard(i));

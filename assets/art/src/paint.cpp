@@ -437,13 +437,18 @@ double fitText(cairo_t* cr, const std::string& text, double x, double y, double 
   return px;
 }
 
-double fitTextAmong(cairo_t* cr, const std::string& text, std::span<const std::string> group, double x, double y,
-                    double w, double h, const TextStyle& style) {
+double fitSizeAmong(std::span<const std::string> group, double w, double h, const TextStyle& style) {
   double px = h;
   for (const std::string& c : group) {
     const TextSize size = measureText(c, style);
     px = std::min({px, w / size.w, h / size.h});
   }
+  return px;
+}
+
+double fitTextAmong(cairo_t* cr, const std::string& text, std::span<const std::string> group, double x, double y,
+                    double w, double h, const TextStyle& style) {
+  const double px = fitSizeAmong(group, w, h, style);
   drawText(cr, text, x + w / 2, y + h / 2, px, style);
   return px;
 }

@@ -134,5 +134,7 @@ double fitText(cairo_t* cr, const std::string& text, double x, double y, double 
 // largest size at which every caption of `group` fits the box, so all of them come out one size.
 double fitTextAmong(cairo_t* cr, const std::string& text, std::span<const std::string> group, double x, double y,
                     double w, double h, const TextStyle& style);
+// The font size fitTextAmong draws at: the largest at which every caption of `group` fits a w x h box.
+double fitSizeAmong(std::span<const std::string> group, double w, double h, const TextStyle& style);
 
 }  // namespace art

@@ -115,4 +115,44 @@ TEST(ResultArt, StackedPillButtonsShareOneCaptionSize) {
   }
 }
 
+// The continue offer's three buttons read as one set: NO THANKS, a smaller picture drawn smaller on the screen
+// (360 x 96 pixels at 1.6 world units tall, against 420 x 96 at 1.94 for the two choices), shows its caption as
+// tall on the screen as theirs. And each tip card's two lines are one size.
+TEST(ContinueArt, TheOffersCaptionsShareOneSizeOnTheScreen) {
+  const art::ArtList all = art::allArt();
+  auto captionInk = [&](const char* path, double boxLeft) {
+    const art::ArtEntry* e = entry(all, path);
+    EXPECT_NE(e, nullptr) << path;
+    if (!e) return Ink{};
+    cairo_surface_t* s = art::render(*e);
+    const Ink ink = whiteIn(s, int(e->height * boxLeft) - 4, 6, e->width - 6, e->height - 6);
+    cairo_surface_destroy(s);
+    return ink;
+  };
+  const Ink video = captionInk("ui/continue_video_on", 1.05), next = captionInk("ui/continue_next", 0.5);
+  ASSERT_GT(video.height(), 10);
+  ASSERT_GT(next.height(), 10);
+  const double videoWorld = video.height() * 1.94 / 96, nextWorld = next.height() * 1.6 / 96;
+  EXPECT_NEAR(nextWorld, videoWorld, 1.5 * 1.94 / 96) << "NO THANKS " << next.height() << " px, WATCH A VIDEO "
+                                                       << video.height() << " px";
+
+  for (int i = 0; i < 5; ++i) {
+    const std::string path = "ui/continue_tip_" + std::to_string(i);
+    SCOPED_TRACE(path);
+    const art::ArtEntry* e = entry(all, path);
+    ASSERT_NE(e, nullptr);
+    cairo_surface_t* s = art::render(*e);
+    // The text's light fill: the card's ground is dark and its rim blue.
+    auto text = [](std::uint32_t px) {
+      return (px >> 24) >= 250 && ((px >> 16) & 255) >= 230 && ((px >> 8) & 255) >= 200;
+    };
+    const Ink first = boxOf(s, 8, 8, e->width - 8, e->height / 2, text);
+    const Ink second = boxOf(s, 8, e->height / 2, e->width - 8, e->height - 8, text);
+    cairo_surface_destroy(s);
+    ASSERT_GT(first.height(), 10);
+    ASSERT_GT(second.height(), 10);
+    EXPECT_NEAR(first.height(), second.height(), 1);
+  }
+}
+
 }  // namespace
