@@ -86,11 +86,13 @@ game::MenuController* buildHintsPanel(eng::Engine& e, eng::GameObject& root, con
     picture(*node(e, on, "StudOn0" + std::to_string(i), {x, 0, 0}, kLayerMenu), "ui/hint_dot_on", {0.55f, 0.55f},
             kPanelOrder + 4);
   }
+  // The arrows stand in the margins beside the card (its glow ends 5.75 from the middle, the screen 7), clear of
+  // its edge.
   for (auto [name, x, type, art] :
-       {std::tuple{"Left", -5.3f, game::HintsController::ButtonType::LEFT, "ui/hint_arrow_left"},
-        std::tuple{"Right", 5.3f, game::HintsController::ButtonType::RIGHT, "ui/hint_arrow_right"}}) {
+       {std::tuple{"Left", -6.2f, game::HintsController::ButtonType::LEFT, "ui/hint_arrow_left"},
+        std::tuple{"Right", 6.2f, game::HintsController::ButtonType::RIGHT, "ui/hint_arrow_right"}}) {
     eng::GameObject* arrow = node(e, strip, name, {x, -1, -0.2f}, kLayerMenu);
-    picture(*arrow, art, {1.1f, 1.1f}, kPanelOrder + 5);
+    picture(*arrow, art, {1.f, 1.f}, kPanelOrder + 5);
     tapBox(*arrow, {1.3f, 1.6f});
     auto* b = arrow->addComponent<game::HintsButton>();
     b->mController = hints;

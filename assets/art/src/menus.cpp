@@ -235,7 +235,8 @@ void drawMenuPanel(C cr, double w, double h) {
   setColor(cr, hex(0xB9A2FF, 0.45));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  for (auto [x, y] : {std::pair{0.1, 0.12}, std::pair{0.9, 0.12}, std::pair{0.5, 0.96}}) {
+  // A twinkle in each corner: the panels' BACK button stands on the middle of the bottom edge.
+  for (auto [x, y] : {std::pair{0.1, 0.12}, std::pair{0.9, 0.12}, std::pair{0.1, 0.955}, std::pair{0.9, 0.955}}) {
     twinklePath(cr, w * x, h * y, w * 0.03, w * 0.033, 0.22);
     setColor(cr, hex(0xFFF1B0));
     cairo_fill(cr);

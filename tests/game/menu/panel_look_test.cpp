@@ -3,6 +3,7 @@
 // standing there whole from the first frame, and closing a panel that the navigation removes lets it leave.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "content/prefabs/menu_paths.h"
@@ -55,6 +56,25 @@ TEST_F(PanelLook, APanelComesInInFrontOfItsBackdropWithItsBackButton) {
     e.destroy(panel);
     panel = nullptr;
     frames(1);
+  }
+}
+
+// The hints' page arrows stand beside the card, clear of its edge and its glow, and inside the screen (the
+// arrow's disc is 0.88 of its picture; the main camera shows 7 units either side of the middle).
+TEST_F(PanelLook, TheHintsArrowsStandClearOfTheCardAndInsideTheScreen) {
+  open(content::kHintsMenuPath);
+  frames(45);
+  eng::GameObject* card = panel->find("Card");
+  ASSERT_NE(card, nullptr);
+  const float cardHalf = card->getComponent<eng::SpriteRenderer>()->size.x * 0.5f;
+  for (const char* name : {"HintsStrip/Left", "HintsStrip/Right"}) {
+    SCOPED_TRACE(name);
+    eng::GameObject* arrow = panel->find(name);
+    ASSERT_NE(arrow, nullptr);
+    const float half = arrow->getComponent<eng::SpriteRenderer>()->size.x * 0.88f * 0.5f;
+    const float x = std::abs(arrow->position().x - card->position().x);
+    EXPECT_GT(x - half, cardHalf) << "on the card";
+    EXPECT_LT(x + half, 7.f - 0.2f) << "at the screen's edge";
   }
 }
 
