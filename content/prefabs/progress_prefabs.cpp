@@ -205,12 +205,19 @@ void buildMapPlanets(eng::Engine& e, eng::GameObject& root, game::MapController*
 void buildStageMap(eng::Engine& e, eng::GameObject& root) {
   auto* map = root.addComponent<game::MapController>();
   eng::GameObject* body = panelBase(e, root, "ui/map_panel", {13.4f, 23.8f}, 0);
-  auto* look = body->find("Card")->addComponent<game::MapModeLook>();
+  eng::GameObject* card = body->find("Card");
+  auto* look = card->addComponent<game::MapModeLook>();
   look->mController = map;
   look->mNormalSprite = "ui/map_panel";
   look->mHardSprite = "ui/map_panel_hard";
+  // Just in front of the card, behind everything on it.
+  eng::GameObject* previous = pictureNode(e, card, "PreviousLook", "ui/map_panel", {0, 0, -0.01f}, {13.4f, 23.8f},
+                                          kOrder - 1);
+  previous->setActive(false);
+  look->mPreviousLook = previous;
   buildMapPlanets(e, *body, map);
   buildMapNumbers(e, *body);
+  look->mPopList = {body->find("PlanetImage"), body->find("StageNumbers")};
   map->mNumberController = body->find("StageNumbers")->getComponent<game::MapStageNumberController>();
   buildModeButtons(e, *body, map);
   menuButton(e, root, "Start_Button", "ui/map_button_ok", {0, kMapOkY, kFrontZ}, {5.2f, 1.45f});

@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/core/component_walk.h"
 #include "engine/core/engine.h"
 #include "engine/physics/picking.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/anim/move_object.h"
 #include "game/data/gamesetting.h"
 #include "game/data/save_data.h"
 #include "game/menu/enter_animations.h"
@@ -251,10 +253,45 @@ void MapPlanetButton::remapRefs(const eng::CloneMap& map) { map.fix(mController)
 void MapModeLook::lateUpdate() {
   const MapController* map = mController.get();
   auto* r = gameObject().getComponent<eng::SpriteRenderer>();
-  if (map && r) r->sprite = map->IsNormalMode() ? mNormalSprite : mHardSprite;
+  if (!map || !r) return;
+  const int mode = map->IsNormalMode() ? 1 : 0;
+  if (mShownMode >= 0 && mode != mShownMode) {
+    if (eng::GameObject* prev = mPreviousLook.get())
+      if (auto* pr = prev->getComponent<eng::SpriteRenderer>()) pr->sprite = r->sprite;
+    mSwitchElapsed = engine().time().unscaledDeltaTime;  // the switch's own frame already shows its start
+  } else if (mSwitchElapsed >= 0) {
+    mSwitchElapsed += engine().time().unscaledDeltaTime;
+  }
+  mShownMode = mode;
+  r->sprite = mode ? mNormalSprite : mHardSprite;
+  if (mSwitchElapsed < 0) return;
+  const float k = SwitchProgress();
+  ShowSwitch(k);
+  if (k >= 1) mSwitchElapsed = -1;
 }
 
-void MapModeLook::remapRefs(const eng::CloneMap& map) { map.fix(mController); }
+void MapModeLook::ShowSwitch(float k) {
+  if (eng::GameObject* prev = mPreviousLook.get()) {
+    prev->setActive(k < 1);
+    if (auto* pr = prev->getComponent<eng::SpriteRenderer>()) pr->color.a = 1 - k;
+  }
+  const float scale = MoveObject::easeOutBack(kPopFrom, 1, k);
+  const float alpha = MoveObject::easeOutQuad(0, 1, std::min(k / 0.7f, 1.f));
+  for (const auto& ref : mPopList)
+    if (eng::GameObject* o = ref.get()) {
+      const eng::Vec3 s = o->localScale();
+      o->setLocalScale({scale, scale, s.z});
+      // Hidden looks too: one shown later must not keep a part alpha.
+      eng::forEachInChildren<eng::SpriteRenderer>(
+          *o, [alpha](eng::SpriteRenderer& sr) { sr.color.a = alpha; }, true);
+    }
+}
+
+void MapModeLook::remapRefs(const eng::CloneMap& map) {
+  map.fix(mController);
+  map.fix(mPreviousLook);
+  fixAll(map, mPopList);
+}
 
 // ---- the map -----------------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // The stage map: the 36 stages as a normal and a hard row of 18 planets on the same slots, the stages reached so
 // far, the switch between the rows once hard mode is unlocked, and the warp stages that can start the next run.
 // After a run that reached new stages it plays the clear production: it fades in and opens them one by one.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -105,14 +106,28 @@ class MapPlanetButton : public eng::Component {
   void remapRefs(const eng::CloneMap& map) override;
 };
 
-// The map card's look follows the mode shown: one picture for the normal row, one for the hard row.
+// The map card's look follows the mode shown: one picture for the normal row, one for the hard row. A change of
+// mode once the map shows is not a cut: the old card picture fades out over the new one while the new row's
+// planets and numbers pop in, as short as the panels' own pops. Look only: what is reached, tappable or stored
+// changes at once, as the map decides.
 class MapModeLook : public eng::Component {
  public:
   ENG_CLONEABLE(MapModeLook)
+  static constexpr float kSwitchSeconds = 0.25f;  // real time
+  static constexpr float kPopFrom = 0.9f;         // of the row's own size
   eng::Ref<MapController> mController;
   std::string mNormalSprite, mHardSprite;
+  eng::Ref<eng::GameObject> mPreviousLook;  // a picture just over the card that holds the old look as it fades
+  std::vector<eng::Ref<eng::GameObject>> mPopList;  // what comes in with the new row
+  // 0..1 through a switch; 1 when none plays.
+  float SwitchProgress() const { return mSwitchElapsed < 0 ? 1.f : std::min(mSwitchElapsed / kSwitchSeconds, 1.f); }
   void lateUpdate() override;
   void remapRefs(const eng::CloneMap& map) override;
+
+ private:
+  void ShowSwitch(float k);
+  int mShownMode = -1;  // 1 normal, 0 hard, -1 before the first look
+  float mSwitchElapsed = -1;  // seconds into a switch, -1 when none plays
 };
 
 class MapController : public ListenerBase {

@@ -108,6 +108,64 @@ TEST_F(Map, ChoosingAWarpStageStoresItAndTheModeSwitchGoesThroughTheListener) {
   EXPECT_EQ(find("Card")->getComponent<eng::SpriteRenderer>()->sprite, "ui/map_panel");
 }
 
+// A mode switch is not a cut in the look: the old card picture fades out over the new one while the new row pops
+// in from a little smaller and fades in, each frame further on; then everything stands whole again. Opening the map
+// plays none of it. What the map decides (mode, reached and tappable slots) has changed at once all the same.
+TEST_F(Map, AModeSwitchFadesTheOldCardOutAndPopsTheNewRowIn) {
+  MapController* map = openMap(24, 24);
+  eng::GameObject* previous = find("Card/PreviousLook");
+  eng::GameObject* row = find("PlanetImage");
+  eng::GameObject* numbers = find("StageNumbers");
+  ASSERT_TRUE(previous && row && numbers);
+  auto whole = [&] {
+    for (eng::GameObject* o : {row, numbers}) {
+      EXPECT_FLOAT_EQ(o->localScale().x, 1.f) << o->name();
+      for (eng::SpriteRenderer* r : o->getComponentsInChildren<eng::SpriteRenderer>(true))
+        EXPECT_FLOAT_EQ(r->color.a, 1.f) << r->gameObject().name();
+    }
+    EXPECT_FALSE(previous->activeSelf());
+  };
+  for (int f = 0; f < 20; ++f) {
+    frames(1);
+    whole();
+  }
+  const struct {
+    const char* button;
+    const char* from;
+    const char* to;
+  } switches[] = {{"ModeButtons/HardButton/Hard_Button_OFF", "ui/map_panel", "ui/map_panel_hard"},
+                  {"ModeButtons/NormalButton/Normal_Button_OFF", "ui/map_panel_hard", "ui/map_panel"}};
+  for (const auto& sw : switches) {
+    SCOPED_TRACE(sw.button);
+    map->ClickUpdate(find(sw.button));
+    EXPECT_EQ(tappable(3), true) << "stage 3 or 21, a warp stage either way, takes taps at once";
+    float lastFade = 2, lastAlpha = -1;
+    auto* planet = find(slot(2))->getComponent<eng::SpriteRenderer>();
+    const int frameCount = int(MapModeLook::kSwitchSeconds * 60);  // the switch's own frame counts
+    for (int f = 1; f < frameCount; ++f) {
+      frames(1);
+      SCOPED_TRACE(f);
+      EXPECT_EQ(find("Card")->getComponent<eng::SpriteRenderer>()->sprite, sw.to);
+      ASSERT_TRUE(previous->activeInHierarchy());
+      auto* old = previous->getComponent<eng::SpriteRenderer>();
+      EXPECT_EQ(old->sprite, sw.from);
+      EXPECT_LT(old->color.a, lastFade);
+      EXPECT_TRUE(planet->color.a > lastAlpha || planet->color.a == 1.f) << "fades in";
+      EXPECT_GT(planet->color.a, 0.f) << "the new row shows from the switch's first frame";
+      lastFade = old->color.a;
+      lastAlpha = planet->color.a;
+      if (f == 1) {
+        EXPECT_GT(old->color.a, 0.8f);
+        EXPECT_LT(planet->color.a, 0.5f);
+        EXPECT_LT(row->localScale().x, 0.95f) << "it pops in from a little smaller";
+        EXPECT_FLOAT_EQ(numbers->localScale().x, row->localScale().x) << "the numbers go with their planets";
+      }
+    }
+    frames(2);
+    whole();
+  }
+}
+
 TEST_F(Map, InDebugEveryTapStoresTheDebugStage) {
   gs->_IsDebug = true;
   gs->_DebugWarpStageId = 15;
