@@ -240,6 +240,9 @@ void MapPlanetButton::WarpStageSetting() {
   save->WarpStageId(gs && gs->IsDebug() ? gs->DebugWarpStageId() : slot);
   save->StartStageId(save->WarpStageId());
   MapController* map = mController.get();
+  // The slot is a stage of the row on show. A clear production shows the row it opens without storing that mode,
+  // so the tap stores it: the run starts in the stage the player saw.
+  if (map) save->IsMapNormalMode(map->IsNormalMode() ? 1 : 0);
   if (map && !map->IsMapChange()) {
     save->MapViewStageId(std::min(save->ClearStageId(), MapController::kStageCount));
     if (auto* m = gameObject().getComponent<MenuController>()) m->SetGoToNextMenu(map->TitleMenu());

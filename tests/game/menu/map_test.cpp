@@ -166,6 +166,27 @@ TEST_F(Map, AModeSwitchFadesTheOldCardOutAndPopsTheNewRowIn) {
   }
 }
 
+// A clear production shows the row of the stages it opens, whatever mode the save held: a planet tapped there
+// starts a run in the mode of the row it sits on.
+TEST_F(Map, APlanetTappedDuringTheProductionStartsTheRowItIsShownOn) {
+  struct Case {
+    int clear, view;
+    bool storedNormal, rowNormal;
+  };
+  for (const Case c : {Case{24, 20, true, false}, Case{7, 5, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "view " << c.view << ", stored normal " << c.storedNormal);
+    MapController* map = openMap(c.clear, c.view, c.storedNormal);
+    ASSERT_TRUE(map->IsMapClearProduction());
+    ASSERT_EQ(map->IsNormalMode(), c.rowNormal);
+    tap(1);
+    EXPECT_EQ(save->IsMapNormalMode(), c.rowNormal ? 1 : 0);
+    EXPECT_EQ(save->StartStageId(), 1);
+    EXPECT_FALSE(map->IsMapChange()) << "the stage and the row the map was set up with";
+    e.destroy(panel);
+    frames(1);
+  }
+}
+
 TEST_F(Map, InDebugEveryTapStoresTheDebugStage) {
   gs->_IsDebug = true;
   gs->_DebugWarpStageId = 15;
