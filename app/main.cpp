@@ -431,6 +431,25 @@ int play(const app::Options& opt, std::future<std::unique_ptr<eng::KeyValueStore
   return 0;
 }
 
+// Output files are written at the end of a run or at their frame: one that cannot be written is said before the
+// run, not after it has been played. The probe leaves an existing file as it is and no new one behind.
+bool canWriteFile(const std::string& path) {
+  FILE* before = std::fopen(path.c_str(), "rb");
+  if (before) std::fclose(before);
+  FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return false;
+  std::fclose(f);
+  if (!before) std::remove(path.c_str());
+  return true;
+}
+
+std::string unwritableOutput(const app::Options& opt) {
+  if (!opt.recordFile.empty() && !canWriteFile(opt.recordFile)) return "--record: cannot write the file " + opt.recordFile;
+  for (const app::Screenshot& s : opt.screenshots)
+    if (!canWriteFile(s.path)) return "--screenshot: cannot write the file " + s.path;
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -445,6 +464,10 @@ int main(int argc, char** argv) {
   if (opt.help) {
     std::fputs(app::helpText().c_str(), stdout);
     return 0;
+  }
+  if (const std::string bad = unwritableOutput(opt); !bad.empty()) {
+    std::fprintf(stderr, "ropeswing: %s\n", bad.c_str());
+    return 2;
   }
   eng::log::setForced(opt.log);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

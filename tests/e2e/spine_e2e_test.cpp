@@ -88,7 +88,14 @@ TEST(Program, BadFlagsAreOneLineAndExitCodeTwo) {
   struct Case {
     std::vector<std::string> args;
   };
-  const Case cases[] = {{{"--frames", "abc"}}, {{"--bogus"}}, {{"--screenshot", "nocolon"}}, {{"--seed"}}};
+  // An output file in a folder that does not exist is found before the run, not after it.
+  const std::string missing = "/nonexistent-rs-folder/";
+  const Case cases[] = {{{"--frames", "abc"}},
+                        {{"--bogus"}},
+                        {{"--screenshot", "nocolon"}},
+                        {{"--seed"}},
+                        {{"--record", missing + "run.replay"}},
+                        {{"--screenshot", "5:" + missing + "shot.png"}}};
   for (const auto& c : cases) {
     SaveDir dir;
     const auto run = runGame(dir, 10, {}, c.args);
