@@ -135,9 +135,15 @@ bool PointerScript::load(const std::string& path, std::string& error) {
     error = "cannot read " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (!parse(ss.str(), error)) {
+  // A folder opens like a file and reads as nothing: only the read's error tells it from an empty script.
+  std::string text;
+  char buf[4096];
+  while (f.read(buf, sizeof buf) || f.gcount() > 0) text.append(buf, size_t(f.gcount()));
+  if (f.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (!parse(text, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -55,6 +55,21 @@ TEST(PointerScript, RefusesWhatIsNotAChangeInOneLineNamingIt) {
   }
 }
 
+TEST(PointerScript, AFileThatCannotBeReadIsRefusedAndAnEmptyOneIsNoInput) {
+  const std::string folder = testing::TempDir();
+  eng::PointerScript s;
+  std::string err;
+  EXPECT_FALSE(s.load(folder, err)) << "a folder is no script";
+  EXPECT_EQ(err, "cannot read " + folder);
+  EXPECT_FALSE(s.load(folder + "/no-such-script.txt", err));
+
+  const std::string empty = folder + "/rs_empty_script.txt";
+  std::ofstream(empty).close();
+  err.clear();
+  EXPECT_TRUE(s.load(empty, err)) << err;
+  EXPECT_TRUE(s.changes().empty());
+}
+
 TEST(PointerScript, PositionsOutsideThePictureAreMovedToItsEdgeWithOneLine) {
   eng::PointerScript s;
   s.setPicture(540, 960);
