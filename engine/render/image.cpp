@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/log.h"
 
@@ -21,9 +24,31 @@ bool RgbaImage::savePng(const std::string& path) const {
     log::warn(std::string("cannot wrap picture for PNG: ") + SDL_GetError());
     return false;
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) log::warn("cannot write PNG " + path + ": " + IMG_GetError());
+  // SDL_image does not see a write that fails (a full disk takes the file but not its bytes): the file is ours,
+  // so its errors and its close are checked here. A picture that did not land whole is not left behind.
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    log::warn("cannot write PNG " + path + ": " + std::strerror(errno));
+    SDL_FreeSurface(s);
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
+  bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+  std::string why = ok ? "" : IMG_GetError();
   SDL_FreeSurface(s);
+  if (ok && (std::fflush(f) != 0 || std::ferror(f))) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (!ok) {
+    log::warn("cannot write PNG " + path + ": " + why);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  }
   return ok;
 }
 

@@ -1,6 +1,8 @@
 // Backends: the window and the offscreen picture match, capture survives present, PNG round trip, letterbox.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "render_test_util.h"
@@ -85,6 +87,14 @@ TEST_F(BackendTest, CaptureRoundTripsThroughPng) {
   EXPECT_TRUE(back == img);
   EXPECT_FALSE(RgbaImage::loadPng(root.path() + "/missing.png", back));
   EXPECT_FALSE(img.savePng(root.path() + "/no/such/folder/x.png"));
+  // A disk with no room takes the file but not its bytes: that is no saved picture either.
+  if (FILE* full = std::fopen("/dev/full", "wb")) {
+    std::fclose(full);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(img.savePng("/dev/full"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("/dev/full"), std::string::npos) << said;
+  }
 }
 
 TEST_F(BackendTest, CaptureToPngWritesTheLastFrame) {
