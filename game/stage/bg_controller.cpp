@@ -1,7 +1,11 @@
 #include "game/stage/bg_controller.h"
 
+#include <set>
+#include <string>
+
 #include "engine/core/component_walk.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/anim/move_object.h"
@@ -46,6 +50,13 @@ void BGController::IsStartBGMove(bool start) {
 void BGController::ChangeBG(const std::string& folderId) {
   eng::GameObject* root = engine().findWithTag("MapBGRoot");
   eng::GameObject* next = root ? root->find(folderId) : nullptr;
+  if (root && !next) {
+    // The name comes from the stage table (BGTexName): bad outside data, said once per name and process.
+    static std::set<std::string> warned;
+    if (warned.insert(folderId).second)
+      eng::log::warn("background set \"" + folderId + "\" (a stage area's BGTexName) is not in the scene; the " +
+                     "background shown stays");
+  }
   if (!OldBGObject) {
     // The first switch of the scene is a cut. Without the named set the opening background stays.
     if (!next) return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -118,8 +120,15 @@ void StageObjectManager::onStart() {
     std::vector<PlaObject> list;
     for (eng::GameObject* t : res.loadAllTemplates("prefab/Stage/" + mStargeFolderName + "/" + p.BGName))
       list.push_back({t, WeightFromName(t->name())});
-    // An empty folder is kept out of the table: its areas place nothing and end at once.
-    if (list.empty()) eng::log::error("prefab/Stage/" + mStargeFolderName + "/" + p.BGName + " holds no templates");
+    // An empty folder is kept out of the table: its areas place nothing and end at once. The stage table named
+    // it, so it is bad outside data: said whatever the log switch, once per folder and process.
+    if (list.empty()) {
+      static std::set<std::string> warned;
+      const std::string folder = "prefab/Stage/" + mStargeFolderName + "/" + p.BGName;
+      if (warned.insert(folder).second)
+        eng::log::warn("stage areas with BGName \"" + p.BGName + "\": " + folder +
+                       " holds no templates; those areas place nothing");
+    }
     mdictLoadObjs[p.BGName] = std::move(list);
   }
   CoinPrefab = res.loadTemplate("prefab/common/Coin");

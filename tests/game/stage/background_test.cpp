@@ -2,6 +2,7 @@
 // cross-fade, and the marker templates the planets take from the controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,18 @@ TEST_F(Background, AFirstChangeToAnotherSetHidesTheOpeningSetWithoutAFade) {
   EXPECT_FALSE(sets[0]->activeSelf());
   EXPECT_TRUE(sets[2]->activeSelf());
   EXPECT_EQ(spriteAlpha(2), 1.f);
+}
+
+// The set's name comes from the stage table: one missing from the scene is said once, by name.
+TEST_F(Background, ASetMissingFromTheSceneIsWarnedOnceByName) {
+  testing::internal::CaptureStderr();
+  bg->ChangeBG("BG-not-in-scene");
+  bg->ChangeBG("BG02");
+  bg->ChangeBG("BG-not-in-scene");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("[warning] background set \"BG-not-in-scene\""), std::string::npos) << said;
+  EXPECT_TRUE(sets[1]->activeSelf()) << "the background shown stays";
 }
 
 TEST_F(Background, ATextureScrollerWrapsItsOffsetInTheDirectionOfTravel) {

@@ -409,6 +409,33 @@ TEST_F(RunningStage, TheFieldScrollsAndMeteorsFallOnlyOncePlayHasStarted) {
   EXPECT_LE(meteors(), atOver) << "no new meteors after game over";
 }
 
+// A stage table naming a template folder that holds nothing is outside input gone wrong: said once, naming the
+// folder, however many areas name it and however often the scene is built; those areas place nothing.
+class UnknownFolderStage : public StageScene {
+ protected:
+  void SetUp() override {
+    initialList = stageList("plain");
+    initialList[5].BGName = initialList[9].BGName = "no-such-folder";
+    testing::internal::CaptureStderr();
+    StageScene::SetUp();
+    said = testing::internal::GetCapturedStderr();
+  }
+  std::string said;
+};
+
+TEST_F(UnknownFolderStage, IsWarnedOnceByNameAndItsAreasPlaceNothing) {
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("prefab/Stage/BG1/no-such-folder"), std::string::npos) << said;
+  EXPECT_NE(said.find("[warning]"), std::string::npos) << "printed without --log: " << said;
+  EXPECT_TRUE(stage->mdictLoadObjs.at("no-such-folder").empty());
+
+  testing::internal::CaptureStderr();
+  e.loadScene(0);
+  frames(2);
+  const std::string again = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again.find("no-such-folder"), std::string::npos) << again;
+}
+
 // The game's own stage folders and titles.
 class TitledStage : public StageScene {
  protected:
