@@ -33,6 +33,7 @@
 #include "engine/services/services.h"
 #include "engine/storage/sqlite_store.h"
 #include "game/core/game_trace.h"
+#include "game/data/save_data.h"
 #include "tools/autoplay/auto_player.h"
 
 #ifdef __EMSCRIPTEN__
@@ -212,6 +213,7 @@ int setUpEngine(Run& run, const app::Options& opt) {
   // display's start-up (it syncs the new file to disk).
   e.setStore(run.storeAhead.valid() ? run.storeAhead.get()
                                     : eng::SqliteStore::open(eng::defaultSavePath(opt.saveDir)));
+  if (const std::string odd = game::SaveData::UnreadableValuesNote(e.store()); !odd.empty()) eng::log::warn(odd);
   // Nobody hears a headless run: its clips keep their lengths but are never decoded or mixed.
   e.addModule(std::make_unique<eng::Audio>(e, opt.headless ? eng::Audio::Output::Silent : eng::Audio::Output::Hardware,
                                            kMixRate));

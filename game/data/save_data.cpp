@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <variant>
 
 #include "engine/core/engine.h"
 #include "engine/storage/kv_store.h"
@@ -112,6 +113,108 @@ eng::DateTime SaveData::readDateTime(std::string_view key) const {
 void SaveData::writeDate(std::string_view key, const std::string& v) { engine().store().setString(key, v); }
 
 eng::DateTime SaveData::now() const { return engine().calendar().now(); }
+
+// ---- values changed from outside ----
+
+namespace {
+
+enum class Kind { Int, Decimal, Date, Switch };
+
+struct KeyKind {
+  const char* key;
+  Kind kind;
+};
+
+// Every key the game stores, with the kind its reads expect (the properties above).
+constexpr KeyKind kKeyKinds[] = {
+    {"Coin", Kind::Decimal},
+    {"Star", Kind::Decimal},
+    {"HighScore", Kind::Decimal},
+    {"TotalScore", Kind::Decimal},
+    {"ContinueGetCoinNum", Kind::Decimal},
+    {"ContinueHighScore", Kind::Decimal},
+    {"ContinueScore", Kind::Decimal},
+    {"ContinueStarPiece", Kind::Decimal},
+    {"SEOnOff", Kind::Switch},
+    {"BGMOnOff", Kind::Switch},
+    {"MaxLife", Kind::Int},
+    {"PlayCount", Kind::Int},
+    {"Tutorial", Kind::Int},
+    {"NowLife", Kind::Int},
+    {"LifeLimit", Kind::Int},
+    {"AutoBuy", Kind::Int},
+    {"LoginCount", Kind::Int},
+    {"ResultVisitState", Kind::Int},
+    {"GameStartLifeLimit", Kind::Int},
+    {"IsLimitLifeView", Kind::Int},
+    {"PlanetViewLevel", Kind::Int},
+    {"IsChangePlanet", Kind::Int},
+    {"ClearStageId", Kind::Int},
+    {"ClearStageCount", Kind::Int},
+    {"WarpStageId", Kind::Int},
+    {"StartStageId", Kind::Int},
+    {"IsMapNormalMode", Kind::Int},
+    {"MapViewStageId", Kind::Int},
+    {"ContinueLife", Kind::Int},
+    {"ContinueLoopCount", Kind::Int},
+    {"ContinueStep", Kind::Int},
+    {"ContinueClearBonusRank", Kind::Int},
+    {"IsContinueHighScore", Kind::Int},
+    {"ContinueClearStageCount", Kind::Int},
+    {"ContinueCount", Kind::Int},
+    {"ContinueStageId", Kind::Int},
+    {"PresentDate", Kind::Date},
+    {"LoginDate", Kind::Date},
+    {"ShortTimeAdsViewDate", Kind::Date},
+    {"LongTimeAdsViewDate", Kind::Date},
+};
+
+bool readsAs(const eng::StoreValue& v, Kind kind) {
+  const std::string* text = std::get_if<std::string>(&v);
+  std::int64_t n = 0;
+  eng::DateTime t;
+  switch (kind) {
+    case Kind::Int: return std::holds_alternative<int>(v);
+    case Kind::Switch: return std::holds_alternative<float>(v) && !std::isnan(std::get<float>(v));
+    case Kind::Decimal: return text && parseDecimalInt64(*text, n);
+    case Kind::Date: return text && parseStoredDate(*text, t);
+  }
+  return false;
+}
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Int: return "a whole number";
+    case Kind::Switch: return "an on/off number";
+    case Kind::Decimal: return "a whole number as text";
+    case Kind::Date: return "a date as text";
+  }
+  return "";
+}
+
+// Short and printable: the store may hold anything.
+std::string shown(const eng::StoreValue& v) {
+  if (const int* i = std::get_if<int>(&v)) return "the number " + std::to_string(*i);
+  if (const float* f = std::get_if<float>(&v)) return "the number " + std::to_string(*f);
+  const std::string& t = std::get<std::string>(v);
+  std::string out;
+  for (char c : t.substr(0, 24)) out += (c >= 32 && c < 127) ? c : '?';
+  return "\"" + out + (t.size() > 24 ? "...\"" : "\"");
+}
+
+}  // namespace
+
+std::string SaveData::UnreadableValuesNote(const eng::KeyValueStore& store) {
+  std::string list;
+  for (const eng::StoreEntry& entry : store.entries()) {
+    for (const KeyKind& k : kKeyKinds) {
+      if (entry.key != k.key || readsAs(entry.value, k.kind)) continue;
+      list += (list.empty() ? "" : ", ") + entry.key + " (" + shown(entry.value) + ", not " + kindName(k.kind) + ")";
+    }
+  }
+  if (list.empty()) return {};
+  return "save store: values that cannot be read count as their defaults until the game stores them again: " + list;
+}
 
 eng::StoreBatch SaveData::Transaction() { return eng::StoreBatch(engine().store()); }
 

@@ -152,6 +152,11 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   // has no manager: the rank saved with the last stage stands.
   static void InstallBonusRank(bool (*rank)(int& token)) { sBonusRank = rank; }
 
+  // The stored values of the game's keys that are not of their key's kind (another type, text that is not a
+  // number or not a date): one line naming each, or empty when every value reads. Such a value was changed from
+  // outside and reads as its key's default; the program says so once, when it opens the store.
+  static std::string UnreadableValuesNote(const eng::KeyValueStore& store);
+
  private:
   // ContinueStep values of the restart: a run saved for a relaunch, and its restart accepted.
   static constexpr int kStepSaved = 2;

@@ -530,7 +530,9 @@ void StageObjectManager::RefrectionContinueData() {
   if (!s) return;
   if (CoinCounter* c = CoinCounter::InstanceOrNull()) c->Set(s->ContinueGetCoinNum(), kContinueCounterMax);
   if (StarCounter* c = StarCounter::InstanceOrNull()) c->Set(s->ContinueScore(), kContinueCounterMax);
-  s->HighScore(s->ContinueHighScore());
+  // The saved copy is the stored high score as it stood at the stage title; only a copy changed from outside can
+  // be lower, and that must not cost the best score.
+  s->HighScore(std::max(s->HighScore(), s->ContinueHighScore()));
   if (Life* l = Life::InstanceOrNull()) l->Set(s->ContinueLife());
   if (ClearBonusManager* b = ClearBonusManager::InstanceOrNull()) b->Token(s->ContinueClearBonusRank());
   if (ComboNumberManager* m = ComboNumberManager::InstanceOrNull()) m->IsHighScore(s->IsContinueHighScore());

@@ -109,6 +109,10 @@ TEST(StoredValues, AnAbsurdSavePlaysSanelyAndReportsItsText) {
   const auto& store = r.report["store"];
   EXPECT_EQ(store.value("LoginDate", ""), "\xEF\xBF\xBD(\xEF\xBF\xBD") << "shown with U+FFFD in place of the bad bytes";
   EXPECT_EQ(store.value("\xEF\xBF\xBDkey", ""), "\xEF\xBF\xBD");
+  // Said once, at the start: the one value of a game key that cannot be read at all (the others read, clamped).
+  const std::string err = readAll(dir.file("absurd.err"));
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("LoginDate (\"?(?\", not a date as text)"), std::string::npos) << err;
 }
 
 }  // namespace

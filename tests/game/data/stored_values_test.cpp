@@ -87,6 +87,36 @@ TEST_F(StoredValues, EachReadIsClampedToWhatTheValueCanMean) {
 }
 
 // Any value other than 0 is on.
+// A value that cannot be read is named in one line when the store is opened; one that reads (clamped or not) and
+// keys the game does not know are not.
+TEST_F(StoredValues, TheValuesThatCannotBeReadAreNamedInOneLine) {
+  EXPECT_EQ(SaveData::UnreadableValuesNote(store()), "") << "a fresh store";
+  const struct {
+    const char* key;
+    Stored stored;
+    bool named;
+  } cases[] = {
+      {"HighScore", std::string("abc"), true},
+      {"Coin", 12, true},
+      {"LoginDate", std::string("13/45/2000 99:99:99 PM"), true},
+      {"PresentDate", 5, true},
+      {"NowLife", std::string("3"), true},
+      {"SEOnOff", std::string("on"), true},
+      {"Star", std::string("-50"), false},
+      {"TotalScore", kInt64Max, false},
+      {"PlayCount", INT_MAX, false},
+      {"ShortTimeAdsViewDate", std::string("6/1/2026 12:00:33 PM"), false},
+      {"BGMOnOff", 7.5f, false},
+      {"NotAGameKey", std::string("anything"), false},
+  };
+  for (const auto& c : cases) put(c.key, c.stored);
+  const std::string note = SaveData::UnreadableValuesNote(store());
+  EXPECT_EQ(note.find('\n'), std::string::npos) << note;
+  for (const auto& c : cases)
+    EXPECT_EQ(note.find(std::string(c.key) + " (") != std::string::npos, c.named) << c.key << " in: " << note;
+  EXPECT_NE(note.find("HighScore (\"abc\", not a whole number as text)"), std::string::npos) << note;
+}
+
 TEST_F(StoredValues, SoundSwitchesAreOnOrOffWhateverTheFloat) {
   struct Case {
     Stored stored;

@@ -203,6 +203,15 @@ TEST_F(StageScene, SavedProgressIsWrittenAndRestoredWithTheRun) {
   EXPECT_EQ(save->ClearStageCount(), 1);
 }
 
+// The saved high score is the stored one as it stood at the stage title, so the restore never lowers the best
+// score: a saved copy that no longer reads (changed from outside) leaves it as it is.
+TEST_F(StageScene, ARestoredRunNeverLowersTheHighScore) {
+  save->HighScore(500);
+  e.store().setString("ContinueHighScore", "not a number");
+  stage->RefrectionContinueData();
+  EXPECT_EQ(save->HighScore(), 500);
+}
+
 TEST_F(StageScene, AResumedRunRestartsAtTheFirstStageOfItsSavedLoop) {
   struct Case {
     int loop;
