@@ -13,7 +13,7 @@ namespace content {
 
 void registerAll(eng::Engine& e) {
   registerPrefabs(e);
-  e.registerScene(kBootScene, "Boot", [](eng::Engine& en) { en.createObject("Dummy")->addComponent<game::Dummy>(); });
+  e.registerScene(kBootScene, "Boot", buildBootScene);
   e.registerScene(kGameScene, "Game", buildGameScene);
   e.registerScene(kSplashScene, "Splash", buildSplashScene);
   e.registerScene(kCreditsScene, "Credits", buildCreditsScene);

@@ -24,6 +24,8 @@ void registerAll(eng::Engine& e);
 // Before the first frame: reads the data tables and builds every template, so that no frame does it.
 void loadAhead(eng::Engine& e);
 
+// The boot scene: the loader of the game scene, over the title's sky.
+void buildBootScene(eng::Engine& e);
 // Parts of the game scene, each in its own file.
 void buildGameScene(eng::Engine& e);
 void buildSplashScene(eng::Engine& e);

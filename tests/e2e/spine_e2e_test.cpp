@@ -2,9 +2,11 @@
 // and replays that come out the same.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "e2e_util.h"
+#include "engine/render/image.h"
 
 namespace {
 
@@ -35,6 +37,30 @@ TEST(GameStartUp, SendsInitStartAndControlInTheirFrames) {
   EXPECT_EQ(game["AllNotControl"], false) << "the start-up guard is over after 0.3 s";
   EXPECT_EQ(game["events"]["GameStart"], 1);
   EXPECT_EQ(run.report["frames"], 60);
+}
+
+// The first picture, the boot scene's, already shows the title's sky: row by row it has the sky picture's colours
+// (the game scene's first background), not black.
+TEST(GameStartUp, TheFirstPictureShowsTheTitlesSky) {
+  SaveDir dir;
+  const std::string png = dir.file("boot.png");
+  const auto run = runGame(dir, 2, {}, {"--screenshot", "1:" + png});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  eng::RgbaImage boot, sky;
+  ASSERT_TRUE(eng::RgbaImage::loadPng(png, boot));
+  ASSERT_TRUE(eng::RgbaImage::loadPng(std::string(RS_E2E_RESOURCES) + "/bg/sky_01.png", sky));
+  ASSERT_EQ(boot.width(), sky.width());
+  ASSERT_EQ(boot.height(), sky.height());
+  auto rowMean = [](const eng::RgbaImage& img, int y, int channel) {
+    long sum = 0;
+    for (int x = 0; x < img.width(); ++x) {
+      const eng::Rgba8 p = img.at(x, y);
+      sum += channel == 0 ? p.r : channel == 1 ? p.g : p.b;
+    }
+    return int(sum / img.width());
+  };
+  for (int y = 0; y < sky.height(); y += 48)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(rowMean(boot, y, c), rowMean(sky, y, c), 8) << "row " << y << " channel " << c;
 }
 
 TEST(GameStartUp, FirstPressAfterTheGuardStartsTheRunWithOneTouchEventPerFrame) {
