@@ -497,8 +497,9 @@ DrawFn hintPage(int i) {
     hintPicture(cr, i, w * 0.14, h * 0.17, w * 0.72);
     TextStyle body = capText(0xFFFFFF, 0xF0E8FF, 0x2C1A70);
     body.shine = 0.1;
-    fitText(cr, t.line1, w * 0.06, h * 0.76, w * 0.88, h * 0.085, body);
-    fitText(cr, t.line2, w * 0.06, h * 0.86, w * 0.88, h * 0.085, body);
+    const std::string lines[] = {t.line1, t.line2};  // one size for both lines
+    fitTextAmong(cr, lines[0], lines, w * 0.06, h * 0.76, w * 0.88, h * 0.085, body);
+    fitTextAmong(cr, lines[1], lines, w * 0.06, h * 0.86, w * 0.88, h * 0.085, body);
   };
 }
 
@@ -549,8 +550,9 @@ DrawFn tutorialHint(int i) {
     hintPicture(cr, t.picture, w * 0.34, h * 0.22, w * 0.32);
     TextStyle body = capText(0xFFFFFF, 0xF0E8FF, 0x2C1A70);
     body.shine = 0.1;
-    fitText(cr, t.line1, w * 0.07, h * 0.6, w * 0.86, h * 0.1, body);
-    fitText(cr, t.line2, w * 0.07, h * 0.71, w * 0.86, h * 0.1, body);
+    const std::string lines[] = {t.line1, t.line2};  // one size for both lines
+    fitTextAmong(cr, lines[0], lines, w * 0.07, h * 0.6, w * 0.86, h * 0.1, body);
+    fitTextAmong(cr, lines[1], lines, w * 0.07, h * 0.71, w * 0.86, h * 0.1, body);
     fitText(cr, "TAP TO GO ON", w * 0.25, h * 0.84, w * 0.5, h * 0.08, capText(0x8CF0B0, 0x2AA862, 0x0E3A1C));
   };
 }

@@ -452,8 +452,9 @@ DrawFn talkBubble(std::string line1, std::string line2) {
     s.shadowOffset = 0;
     s.outlineWidth = 0.08;
     const double x0 = tail + h * 0.2, tw = w - x0 - h * 0.2;
-    fitText(cr, line1, x0, h * 0.12, tw, h * 0.36, s);
-    fitText(cr, line2, x0, h * 0.52, tw, h * 0.36, s);
+    const std::string lines[] = {line1, line2};  // one size for both lines
+    fitTextAmong(cr, line1, lines, x0, h * 0.12, tw, h * 0.36, s);
+    fitTextAmong(cr, line2, lines, x0, h * 0.52, tw, h * 0.36, s);
   };
 }
 

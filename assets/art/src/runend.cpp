@@ -96,8 +96,9 @@ void drawRestartPanel(C cr, double w, double h) {
 
 void drawRestartAnnounce(C cr, double w, double h) {
   const TextStyle s = capText(0xFFF6C8, 0xFFD77A, 0x3A1C60);
-  fitText(cr, "YOUR LAST RUN WAS SAVED.", w * 0.04, h * 0.08, w * 0.92, h * 0.38, s);
-  fitText(cr, "PLAY ON FROM THERE?", w * 0.04, h * 0.54, w * 0.92, h * 0.38, s);
+  const std::string lines[] = {"YOUR LAST RUN WAS SAVED.", "PLAY ON FROM THERE?"};  // one size for both lines
+  fitTextAmong(cr, lines[0], lines, w * 0.04, h * 0.08, w * 0.92, h * 0.38, s);
+  fitTextAmong(cr, lines[1], lines, w * 0.04, h * 0.54, w * 0.92, h * 0.38, s);
 }
 
 void drawRestartTouch(C cr, double w, double h) {

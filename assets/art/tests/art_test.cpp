@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,7 @@ TEST(ResultArt, StackedPillButtonsShareOneCaptionSize) {
 
 // The continue offer's three buttons read as one set: NO THANKS, a smaller picture drawn smaller on the screen
 // (360 x 96 pixels at 1.6 world units tall, against 420 x 96 at 1.94 for the two choices), shows its caption as
-// tall on the screen as theirs. And each tip card's two lines are one size.
+// tall on the screen as theirs.
 TEST(ContinueArt, TheOffersCaptionsShareOneSizeOnTheScreen) {
   const art::ArtList all = art::allArt();
   auto captionInk = [&](const char* path, double boxLeft) {
@@ -136,22 +137,66 @@ TEST(ContinueArt, TheOffersCaptionsShareOneSizeOnTheScreen) {
   EXPECT_NEAR(nextWorld, videoWorld, 1.5 * 1.94 / 96) << "NO THANKS " << next.height() << " px, WATCH A VIDEO "
                                                        << video.height() << " px";
 
-  for (int i = 0; i < 5; ++i) {
-    const std::string path = "ui/continue_tip_" + std::to_string(i);
-    SCOPED_TRACE(path);
-    const art::ArtEntry* e = entry(all, path);
+}
+
+// The cap height of a line of text: the rows in which at least a sixth as many pixels as in the fullest row are
+// text, so that a comma's tail below the line does not count.
+template <class Keep>
+int capHeightOf(cairo_surface_t* s, int x0, int y0, int x1, int y1, Keep keep) {
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  std::vector<int> rows;
+  for (int y = y0; y < y1; ++y) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x)
+      if (keep(*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4))) ++n;
+    rows.push_back(n);
+  }
+  const int most = rows.empty() ? 0 : *std::max_element(rows.begin(), rows.end());
+  int first = -1, last = -1;
+  for (int i = 0; i < int(rows.size()); ++i)
+    if (most > 0 && rows[size_t(i)] * 6 >= most) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// Pictures with a two-line text draw both lines at one size: each fitted on its own, the longer line came out
+// smaller. The rows are the lines' boxes as fractions of the picture's height; the text's fill is white or yellow.
+TEST(TwoLineArt, BothLinesOfATextAreOneSize) {
+  const art::ArtList all = art::allArt();
+  auto yellow = [](std::uint32_t px) {
+    return (px >> 24) >= 250 && ((px >> 16) & 255) >= 230 && ((px >> 8) & 255) >= 200 && (px & 255) < 230;
+  };
+  auto white = [](std::uint32_t px) {
+    return (px >> 24) >= 250 && ((px >> 16) & 255) >= 235 && ((px >> 8) & 255) >= 230 && (px & 255) >= 235;
+  };
+  struct Case {
+    std::string path;
+    double top1, bottom1, top2, bottom2;
+    bool whiteText;
+  };
+  std::vector<Case> cases = {{"ui/restart_announce", 0.08, 0.46, 0.54, 0.92, false}};
+  for (int i = 0; i < 5; ++i) cases.push_back({"ui/continue_tip_" + std::to_string(i), 0.14, 0.48, 0.52, 0.86, false});
+  for (int i = 1; i <= 8; ++i) cases.push_back({"ui/hint_page_" + std::to_string(i), 0.76, 0.845, 0.86, 0.945, true});
+  for (int i = 1; i <= 4; ++i) cases.push_back({"ui/tutorial_hint_" + std::to_string(i), 0.6, 0.7, 0.71, 0.81, true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const art::ArtEntry* e = entry(all, c.path);
     ASSERT_NE(e, nullptr);
     cairo_surface_t* s = art::render(*e);
-    // The text's light fill: the card's ground is dark and its rim blue.
-    auto text = [](std::uint32_t px) {
-      return (px >> 24) >= 250 && ((px >> 16) & 255) >= 230 && ((px >> 8) & 255) >= 200;
+    const int h = e->height;
+    auto line = [&](double top, double bottom) {
+      return c.whiteText ? capHeightOf(s, 8, int(h * top), e->width - 8, int(h * bottom), white)
+                         : capHeightOf(s, 8, int(h * top), e->width - 8, int(h * bottom), yellow);
     };
-    const Ink first = boxOf(s, 8, 8, e->width - 8, e->height / 2, text);
-    const Ink second = boxOf(s, 8, e->height / 2, e->width - 8, e->height - 8, text);
+    const int first = line(c.top1, c.bottom1), second = line(c.top2, c.bottom2);
     cairo_surface_destroy(s);
-    ASSERT_GT(first.height(), 10);
-    ASSERT_GT(second.height(), 10);
-    EXPECT_NEAR(first.height(), second.height(), 1);
+    ASSERT_GT(first, 6);
+    ASSERT_GT(second, 6);
+    EXPECT_NEAR(first, second, 1);
   }
 }
 
