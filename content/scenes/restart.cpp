@@ -26,11 +26,17 @@ eng::GameObject* uiNode(eng::Engine& e, eng::GameObject* parent, const std::stri
   return o;
 }
 
+// The prompt's pieces pop in when the title start-up shows them, as the menu panels' do.
+void enter(eng::GameObject& o, float delay) {
+  menu::popIn<game::MenuStartMoveObjectController>(o, delay)->IsGameStartAnimation = true;
+}
+
 game::RestartButton* button(eng::Engine& e, eng::GameObject* parent, const std::string& name, const std::string& art,
                             Vec3 pos, Vec2 size) {
   eng::GameObject* b = uiNode(e, parent, name, pos);
   sprite(*b, art, size, 83);
   pickBox(*b, size);
+  enter(*b, 0.12f);
   b->addComponent<PanelLeave>();
   b->setActive(false);
   return b->addComponent<game::RestartButton>();
@@ -46,12 +52,15 @@ void buildRestart(eng::Engine& e) {
   // Backdrop and card in one: the whole picture dims behind the card.
   eng::GameObject* bg = uiNode(e, root, "RestartBackdrop", {0, 0, 0.4f});
   sprite(*bg, "sprite/white", {16.f, 27.f}, 80)->color = eng::Color{0.02f, 0.01f, 0.08f, 0.6f};
-  sprite(*uiNode(e, bg, "RestartCard", {0, 0.6f, -0.1f}), "ui/restart_panel", {11.5f, 11.5f}, 81);
+  eng::GameObject* card = uiNode(e, bg, "RestartCard", {0, 0.6f, -0.1f});
+  sprite(*card, "ui/restart_panel", {11.5f, 11.5f}, 81);
+  enter(*card, 0);
   bg->addComponent<PanelLeave>();
   bg->setActive(false);
 
   eng::GameObject* announce = uiNode(e, root, "RestartAnnounce", {0, 3.0f, 0.2f});
   sprite(*announce, "ui/restart_announce", {9.6f, 2.4f}, 82);
+  enter(*announce, 0.05f);
   announce->addComponent<PanelLeave>();
   announce->setActive(false);
 

@@ -1,5 +1,6 @@
-// The restart prompt as built for the game scene, frame by frame after YES: the prompt leaves, and the "touch to
-// resume" line, which stands in front of the card, comes in only once the card has mostly gone.
+// The restart prompt as built for the game scene, frame by frame: shown, its pieces pop in as the menu panels'
+// do; after YES the prompt leaves, and the "touch to resume" line, which stands in front of the card, comes in
+// only once the card has mostly gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,33 @@ class RestartLook : public FieldScene {
  protected:
   void Build(eng::Engine& en) override { content::buildRestart(en); }
 };
+
+TEST_F(RestartLook, ThePromptsPiecesComeInInsteadOfStandingThereWhole) {
+  eng::GameObject* root = e.find("RestartMenu");
+  ASSERT_NE(root, nullptr);
+  save->ContinueStep(2);
+  root->getComponent<RestartController>()->Init(true);
+  for (const char* name : {"RestartBackdrop/RestartCard", "RestartAnnounce", "Restart_Yes_Button", "Restart_No_Button"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(root->find(name), nullptr);
+  }
+  auto look = [&](const char* name) { return root->find(name)->getComponent<eng::SpriteRenderer>()->color.a; };
+  auto scale = [&](const char* name) { return root->find(name)->localScale().x; };
+  frames(1);
+  for (const char* name : {"RestartBackdrop/RestartCard", "RestartAnnounce", "Restart_Yes_Button", "Restart_No_Button"}) {
+    SCOPED_TRACE(name);
+    EXPECT_LT(look(name), 0.5f) << "whole in the prompt's first frame";
+    EXPECT_LT(scale(name), 0.9f);
+  }
+  frames(5);
+  EXPECT_LT(look("Restart_Yes_Button"), look("RestartBackdrop/RestartCard")) << "the buttons come after the card";
+  frames(40);
+  for (const char* name : {"RestartBackdrop/RestartCard", "RestartAnnounce", "Restart_Yes_Button", "Restart_No_Button"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FLOAT_EQ(look(name), 1.f);
+    EXPECT_FLOAT_EQ(scale(name), 1.f);
+  }
+}
 
 TEST_F(RestartLook, TheTouchLineComesInAsThePromptGoesNotOverIt) {
   eng::GameObject* root = e.find("RestartMenu");
