@@ -81,6 +81,10 @@ void UserController::handleTitleHit(eng::GameObject& hit) {
   if (hit.name() == "SaveResetButton") {
     eng::log::info("SaveReset");
     engine().store().removeAll();
+    // The scene on show was built from the old save (its counters, lives and marks): it starts again from the
+    // empty one, or the coins still counted would be booked back by the next result.
+    if (SoundManager* sm = SoundManager::Instance()) sm->StopBGM();
+    engine().loadScene(0);
   }
   if (auto* bc = hit.getComponent<ButtonController>()) {
     const std::string name = hit.name();

@@ -98,6 +98,26 @@ TEST(GameStartUp, PressOnSaveResetButtonClearsTheStore) {
   EXPECT_EQ(reset.firstFrame("ScreenTouchStart"), -1) << "a menu press is not a play touch";
 }
 
+// A reset is the whole save: what the title was showing from the old one (coins, the best score) goes too, so
+// nothing of it is booked back later.
+TEST(GameStartUp, AfterASaveResetTheGameShowsTheEmptySave) {
+  SaveDir dir;
+  {
+    auto store = eng::SqliteStore::open(dir.file("save.db"));
+    store->setString("Coin", "300");
+    store->setString("HighScore", "500");
+  }
+  const auto probe = runGame(dir, 30, {}, {}, "probe");
+  ASSERT_EQ(probe.report["game"]["coins"], 300) << probe.out;
+  const auto at = probe.report["game"]["pickTargets"]["SaveResetButton"];
+  const auto reset = runGame(dir, 120, e2e::pointerScript({{30, 34, at[0].get<float>(), at[1].get<float>()}}), {},
+                             "reset");
+  ASSERT_EQ(reset.exitCode, 0) << reset.out;
+  EXPECT_EQ(reset.report["game"]["coins"], 0);
+  EXPECT_FALSE(reset.report["store"].contains("Coin")) << reset.report["store"].dump();
+  EXPECT_EQ(reset.report["game"]["tutorial"]["mode"], true) << "an empty save has had no guided run";
+}
+
 TEST(Program, SameSeedAndInputGiveTheSameRun) {
   const std::string script = e2e::pointerScript(
       {{30, 60, kCentreX, kCentreY}, {90, 140, 150, 300}, {170, 200, 400, 250}});
