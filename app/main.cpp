@@ -159,6 +159,17 @@ void skipUnusedDesktopStart() {
 #endif
 }
 
+// A desktop display is named in the environment. Without one, SDL's search would only print the failures of the
+// drivers it tries (Wayland's complaint about its runtime folder among them) before the game's own line. A driver
+// asked for by name (SDL_VIDEODRIVER, a console's kmsdrm for one) is still tried.
+bool displayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+#else
+  return true;
+#endif
+}
+
 // Leaves the video subsystem running when there is a display: the window opens on it next, and starting it
 // twice costs the first picture tens of milliseconds.
 bool hasDisplay() {
@@ -476,7 +487,7 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   auto store = openStoreAhead(opt);
   if (!opt.headless) skipUnusedDesktopStart();
-  if (!opt.headless && !hasDisplay()) {
+  if (!opt.headless && (!displayNamed() || !hasDisplay())) {
     std::fprintf(stderr,
                  "ropeswing: no display found. Without one, run headless: --headless --frames N [--seed S] "
                  "[--save-dir DIR] [--input FILE] [--record FILE] [--screenshot F:PATH] [--report] (see --help)\n");

@@ -118,6 +118,22 @@ TEST(GameStartUp, AfterASaveResetTheGameShowsTheEmptySave) {
   EXPECT_EQ(reset.report["game"]["tutorial"]["mode"], true) << "an empty save has had no guided run";
 }
 
+// Without any display the window run says so in one line (and names the headless flags), exit code 1.
+TEST(Program, WithoutADisplayAWindowRunIsOneLine) {
+  SaveDir dir;
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
+                          e2e::quote(RS_GAME_EXE) + " --frames 5 --save-dir " + e2e::quote(dir.path().string()) +
+                          " 2>" + e2e::quote(dir.file("err"));
+  const int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  std::ifstream err(dir.file("err"));
+  const std::string all((std::istreambuf_iterator<char>(err)), {});
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1) << all;
+  EXPECT_NE(all.find("no display found"), std::string::npos) << all;
+  EXPECT_NE(all.find("--headless"), std::string::npos) << all;
+}
+
 TEST(Program, SameSeedAndInputGiveTheSameRun) {
   const std::string script = e2e::pointerScript(
       {{30, 60, kCentreX, kCentreY}, {90, 140, 150, 300}, {170, 200, 400, 250}});
