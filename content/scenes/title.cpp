@@ -104,11 +104,14 @@ void buildMenuButtons(eng::Engine& e, eng::GameObject* panel) {
 }
 
 void buildTouchPrompt(eng::Engine& e, eng::GameObject* panel) {
-  // A finger tapping beside the start bar, again each time the title shows.
+  // A finger tapping beside the start bar, again each time the title shows. The tapping moves the picture inside
+  // the node that comes and goes: on one object the tap's loop and the leave's slide both set the position, and
+  // the finger stayed by the bar, fading with the title, while the rest of the title had gone.
   eng::GameObject* hand = node(e, panel, "Touch to Swing", {3.9f, -6.7f, -0.1f}, kLayerUI);
-  picture(*hand, "ui/touch_hand", {1.7f, 1.7f}, kTitleOrder + 3);
   titleAnimations(*hand, 0.5f, {0, -8, 0});  // off the bottom edge, not over the field
-  auto* tap = hand->addComponent<game::MoveObjectActiveController>();
+  eng::GameObject* finger = node(e, hand, "Finger", {0, 0, 0}, kLayerUI);
+  picture(*finger, "ui/touch_hand", {1.7f, 1.7f}, kTitleOrder + 3);
+  auto* tap = finger->addComponent<game::MoveObjectActiveController>();
   tap->mMoveParamList = {
       {{-0.25f, 0.35f, 0}, 0.35f, 0.1f, Loop::next, 0, Ease::easeOutQuad},
       {{0.25f, -0.35f, 0}, 0.25f, 0.3f, Loop::Loop, 0, Ease::easeInQuad},

@@ -4,6 +4,7 @@
 
 #include "content/scenes/menu_build.h"
 #include "content/scenes/scenes.h"
+#include "game/menu/menu_game_start_move_object_controller.h"
 #include "game/menu/tutorial_manager.h"
 #include "game/score/hud_follower.h"
 
@@ -77,6 +78,13 @@ void buildTutorial(eng::Engine& e) {
     eng::GameObject* banner = node(e, menu, "TutorialBanner", {0, -8.75f, 0}, kLayerUI);
     picture(*banner, "ui/tutorial_banner", {12.f, 2.6f}, 12);
     popIn<game::MoveObjectActiveController>(*banner, 0.2f);
+    // It leaves with the title's own pieces at the first touch, sliding off the bottom: the title's slow fade
+    // alone left it half there under the guided run's first hint, which holds the game still.
+    auto* leave = banner->addComponent<game::MenuGameStartMoveObjectController>();
+    leave->mMoveParamList = {
+        {{0, -6.f, 0}, 0.45f, 0, Loop::next, 0, Ease::easeInBack},
+        {{0, 0, 0}, 0, 0, Loop::End, 0, Ease::linear},
+    };
     banner->setActive(false);
     tut->TutorialDispObjectList.push_back(banner);
     for (const char* name :

@@ -5,6 +5,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/tutorial_manager.h"
 #include "game/stage/bg_controller.h"
 #include "tests/game/stage/field_scene.h"
 
@@ -73,6 +74,48 @@ TEST_F(TitleLeave, TheNewMarkLeavesWithTheRecordButton) {
   EXPECT_LT(hand->position().y + 0.85f, bottom) << "the finger's top edge is below the picture";
   EXPECT_LT(button->position().y + 1.43f, bottom) << "the button's top edge";
   EXPECT_LT(mark->position().y + 0.44f, bottom) << "the mark's top edge";
+}
+
+// The finger that taps beside the start bar leaves with the title whenever the first touch comes, whatever its tap
+// is doing then: started in the middle of a tap, the tap's own moves held it by the bar while the rest had gone.
+// The parameter is the start's frame within the tap's one-second cycle.
+class TitleLeaveAtTapPhase : public TitleLeave, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TitleLeaveAtTapPhase, TheFingerGoesOffTheBottomWithTheButtons) {
+  frames(90 + GetParam());
+  eng::GameObject* hand = e.find("Touch to Swing");
+  ASSERT_NE(hand, nullptr);
+  auto* finger = hand->getComponentInChildren<eng::SpriteRenderer>();
+  ASSERT_NE(finger, nullptr);
+  e.find("Title_Menu")->getComponent<MenuController>()->FinishTitle();
+  frames(44);
+  const float bottom = -7.f * 16.f / 9.f;
+  EXPECT_LT(finger->gameObject().position().y + 0.85f, bottom) << "the finger's top edge is below the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, TitleLeaveAtTapPhase, ::testing::Values(0, 6, 12, 18, 24, 30, 36, 42, 48, 54));
+
+// On the guided run's title, its line about the first flight leaves with the title's pieces too: left to the
+// title's slow fade, it stood half there under the first hint, which holds the game still.
+class GuidedTitleLeave : public TitleLeave {
+ protected:
+  void Build(eng::Engine& en) override {
+    en.store().setInt("Tutorial", 1);
+    TitleLeave::Build(en);
+    en.createObject("TutorialHost")->addComponent<TutorialManager>();
+    content::buildTutorial(en);
+  }
+};
+
+TEST_F(GuidedTitleLeave, TheFirstFlightLineGoesOffTheBottomWithTheButtons) {
+  frames(120);
+  eng::GameObject* banner = e.find("Title_Menu")->find("TutorialBanner");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(banner->activeInHierarchy()) << "the guided run's title shows it";
+  e.find("Title_Menu")->getComponent<MenuController>()->FinishTitle();
+  frames(30);  // half the title's fade
+  const float bottom = -7.f * 16.f / 9.f;
+  EXPECT_LT(banner->position().y + 1.3f, bottom) << "the line's top edge is below the picture";
 }
 
 }  // namespace
