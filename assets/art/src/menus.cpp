@@ -235,8 +235,9 @@ void drawMenuPanel(C cr, double w, double h) {
   setColor(cr, hex(0xB9A2FF, 0.45));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  // A twinkle in each corner: the panels' BACK button stands on the middle of the bottom edge.
-  for (auto [x, y] : {std::pair{0.1, 0.12}, std::pair{0.9, 0.12}, std::pair{0.1, 0.955}, std::pair{0.9, 0.955}}) {
+  // A twinkle in each corner, as far in at the bottom as at the top: the panels' BACK button stands on the
+  // middle of the bottom edge.
+  for (auto [x, y] : {std::pair{0.1, 0.12}, std::pair{0.9, 0.12}, std::pair{0.1, 0.88}, std::pair{0.9, 0.88}}) {
     twinklePath(cr, w * x, h * y, w * 0.03, w * 0.033, 0.22);
     setColor(cr, hex(0xFFF1B0));
     cairo_fill(cr);
@@ -311,14 +312,18 @@ void drawCredits(C cr, double w, double h) {
 
 void drawCreditsCard(C cr, double w, double h) {
   drawMenuPanel(cr, w, h);
-  fitText(cr, "THANK YOU", w * 0.12, h * 0.08, w * 0.76, h * 0.1, capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
+  // Clear of the card's corner twinkles.
+  fitText(cr, "THANK YOU", w * 0.16, h * 0.08, w * 0.68, h * 0.1, capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
   fitText(cr, "FOR PLAYING!", w * 0.12, h * 0.18, w * 0.76, h * 0.09, capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
   StarLook look;
   drawCuteStar(cr, w / 2, h * 0.42, w * 0.14, look);
   TextStyle body = capText(0xF4ECFF, 0xD8C8FF, 0x2C1A70);
   body.shine = 0.1;
-  const char* lines[] = {"PRINCESS SWING", "GAME, ART AND MUSIC", "BY THE PRINCESS SWING TEAM"};
-  for (int i = 0; i < 3; ++i) fitText(cr, lines[i], w * 0.1, h * (0.58 + 0.075 * i), w * 0.8, h * 0.06, body);
+  // The game's name, then the two credit lines at one size.
+  fitText(cr, "PRINCESS SWING", w * 0.1, h * 0.58, w * 0.8, h * 0.06, body);
+  const std::string credits[] = {"GAME, ART AND MUSIC", "BY THE PRINCESS SWING TEAM"};
+  for (int i = 0; i < 2; ++i)
+    fitTextAmong(cr, credits[i], credits, w * 0.1, h * (0.655 + 0.075 * i), w * 0.8, h * 0.06, body);
   TextStyle tap = capText(0xFFF3A0, 0xFFB62E, 0x6A3A00);
   fitText(cr, "TAP TO GO ON", w * 0.2, h * 0.84, w * 0.6, h * 0.07, tap);
 }
@@ -546,7 +551,8 @@ DrawFn tutorialHint(int i) {
   return [i](C cr, double w, double h) {
     drawMenuPanel(cr, w, h);
     const TutorialText& t = kTutorial[i];
-    fitText(cr, t.title, w * 0.1, h * 0.07, w * 0.8, h * 0.16, capText(0xFFF3A0, 0xFFB62E, 0x6A3A00));
+    // Clear of the card's corner twinkles.
+    fitText(cr, t.title, w * 0.17, h * 0.07, w * 0.66, h * 0.16, capText(0xFFF3A0, 0xFFB62E, 0x6A3A00));
     hintPicture(cr, t.picture, w * 0.34, h * 0.22, w * 0.32);
     TextStyle body = capText(0xFFFFFF, 0xF0E8FF, 0x2C1A70);
     body.shine = 0.1;

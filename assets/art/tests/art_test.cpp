@@ -173,15 +173,20 @@ TEST(TwoLineArt, BothLinesOfATextAreOneSize) {
   auto white = [](std::uint32_t px) {
     return (px >> 24) >= 250 && ((px >> 16) & 255) >= 235 && ((px >> 8) & 255) >= 230 && (px & 255) >= 235;
   };
+  auto lavender = [](std::uint32_t px) {
+    return (px >> 24) >= 250 && ((px >> 16) & 255) >= 205 && ((px >> 8) & 255) >= 190 && (px & 255) >= 240;
+  };
+  enum Fill { Yellow, White, Lavender };
   struct Case {
     std::string path;
     double top1, bottom1, top2, bottom2;
-    bool whiteText;
+    Fill fill;
   };
-  std::vector<Case> cases = {{"ui/restart_announce", 0.08, 0.46, 0.54, 0.92, false}};
-  for (int i = 0; i < 5; ++i) cases.push_back({"ui/continue_tip_" + std::to_string(i), 0.14, 0.48, 0.52, 0.86, false});
-  for (int i = 1; i <= 8; ++i) cases.push_back({"ui/hint_page_" + std::to_string(i), 0.76, 0.845, 0.86, 0.945, true});
-  for (int i = 1; i <= 4; ++i) cases.push_back({"ui/tutorial_hint_" + std::to_string(i), 0.6, 0.7, 0.71, 0.81, true});
+  std::vector<Case> cases = {{"ui/restart_announce", 0.08, 0.46, 0.54, 0.92, Yellow},
+                             {"ui/credits_card", 0.655, 0.715, 0.73, 0.79, Lavender}};
+  for (int i = 0; i < 5; ++i) cases.push_back({"ui/continue_tip_" + std::to_string(i), 0.14, 0.48, 0.52, 0.86, Yellow});
+  for (int i = 1; i <= 8; ++i) cases.push_back({"ui/hint_page_" + std::to_string(i), 0.76, 0.845, 0.86, 0.945, White});
+  for (int i = 1; i <= 4; ++i) cases.push_back({"ui/tutorial_hint_" + std::to_string(i), 0.6, 0.7, 0.71, 0.81, White});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const art::ArtEntry* e = entry(all, c.path);
@@ -189,8 +194,13 @@ TEST(TwoLineArt, BothLinesOfATextAreOneSize) {
     cairo_surface_t* s = art::render(*e);
     const int h = e->height;
     auto line = [&](double top, double bottom) {
-      return c.whiteText ? capHeightOf(s, 8, int(h * top), e->width - 8, int(h * bottom), white)
-                         : capHeightOf(s, 8, int(h * top), e->width - 8, int(h * bottom), yellow);
+      const int x0 = 8, y0 = int(h * top), x1 = e->width - 8, y1 = int(h * bottom);
+      switch (c.fill) {
+        case Yellow: return capHeightOf(s, x0, y0, x1, y1, yellow);
+        case White: return capHeightOf(s, x0, y0, x1, y1, white);
+        case Lavender: return capHeightOf(s, x0, y0, x1, y1, lavender);
+      }
+      return 0;
     };
     const int first = line(c.top1, c.bottom1), second = line(c.top2, c.bottom2);
     cairo_surface_destroy(s);
