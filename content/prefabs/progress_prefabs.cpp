@@ -150,7 +150,8 @@ eng::GameObject* warpMark(eng::Engine& e, eng::GameObject* parent, const std::st
   eng::GameObject* mark = node(e, parent, name, {0, 0, -0.02f});
   auto* w = mark->addComponent<game::MapWarpController>();
   w->m_WarpEffect = pictureNode(e, mark, "WarpRing", "ui/map_warp_ring", {0, 0, 0.01f}, {2.45f, 2.45f}, kOrder + 1);
-  w->m_WarpText = pictureNode(e, mark, "WarpText", "ui/map_warp_text", {0, 0.82f, -0.01f}, {1.75f, 0.65f}, kOrder + 4);
+  // Low enough on the ring to stay clear of the stage number under the planet of the row above.
+  w->m_WarpText = pictureNode(e, mark, "WarpText", "ui/map_warp_text", {0, 0.7f, -0.01f}, {1.6f, 0.6f}, kOrder + 4);
   pulse(*w->m_WarpEffect, 0.08f);
   pulse(*w->m_WarpText, 0.12f);
   return mark;

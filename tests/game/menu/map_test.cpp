@@ -2,6 +2,7 @@
 // the planet taps that choose the next run's start, and the clear production that opens new stages one by one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,28 @@ TEST_F(Map, APlanetTappedDuringTheProductionStartsTheRowItIsShownOn) {
     e.destroy(panel);
     frames(1);
   }
+}
+
+// The WARP word over a warp planet stays clear of the stage number under the planet of the row above it.
+TEST_F(Map, TheWarpWordStaysClearOfTheNumberAbove) {
+  openMap(36, 36);
+  frames(40);
+  int checked = 0;
+  for (int s = 1; s <= 18; ++s) {
+    eng::GameObject* text = find(slot(s) + TwoDigitName("/Warp_ON_", s) + "/WarpText");
+    if (!text || !text->activeInHierarchy()) continue;
+    const float top = text->position().y + text->getComponent<eng::SpriteRenderer>()->size.y * 0.5f;
+    for (int above = 1; above <= 18; ++above) {
+      eng::GameObject* planet = find(slot(above));
+      const eng::Vec3 p = planet->position(), here = find(slot(s))->position();
+      if (std::abs(p.x - here.x) > 0.1f || p.y <= here.y + 0.1f || p.y > here.y + 3.f) continue;
+      eng::GameObject* digit = find(TwoDigitName("StageNumbers/Number_", above) + "/Digit1");
+      const float bottom = digit->position().y - digit->getComponent<eng::SpriteRenderer>()->size.y * 0.5f;
+      EXPECT_LT(top, bottom) << "the WARP word of stage " << s << " runs into the number of stage " << above;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0) << "some warp planet has a planet above it";
 }
 
 TEST_F(Map, InDebugEveryTapStoresTheDebugStage) {
