@@ -117,7 +117,8 @@ void buildGift(eng::Engine& e, eng::GameObject* front, game::ResultController* r
     auto* a = p->addComponent<game::ResultGiftAmount>();
     a->mDay = d;
     a->mCoinDigits = amount(e, p, "ui/icon_coin", {-3.6f, -0.4f, -0.05f});
-    a->mStarDigits = amount(e, p, "ui/icon_star", {1.3f, -0.4f, -0.05f});
+    // Mirrored about the present box in the middle, clear of it on both sides.
+    a->mStarDigits = amount(e, p, "ui/icon_star", {2.05f, -0.4f, -0.05f});
     rewardPlate->mRewardPlateList.emplace_back(p);
   }
   rewardPlate->mEffectObject = rays;

@@ -16,9 +16,10 @@ namespace {
 
 using C = cairo_t*;
 
-void card(C cr, double w, double h, std::uint32_t top, std::uint32_t bottom, std::uint32_t rim) {
+void card(C cr, double w, double h, std::uint32_t top, std::uint32_t bottom, std::uint32_t rim,
+          double fillAlpha = 0.95) {
   const double r = w * 0.08;
-  drawGlowCard(cr, w, h, r, top, bottom, rim);
+  drawGlowCard(cr, w, h, r, top, bottom, rim, fillAlpha);
   roundedRectPath(cr, 26, 26, w - 52, h - 52, r * 0.8);
   setColor(cr, hex(0xB9A2FF, 0.45));
   cairo_set_line_width(cr, 2);
@@ -273,22 +274,32 @@ DrawFn roundButton(const char* caption, std::uint32_t top, std::uint32_t bottom,
 
 DrawFn giftPlate(int day) {
   return [day](C cr, double w, double h) {
-    card(cr, w, h, 0xFF9AD0, 0x8A3AA8, 0xFFE27A);
+    // Opaque: the plate stands over the result's buttons, whose captions showed through.
+    card(cr, w, h, 0xFF9AD0, 0x8A3AA8, 0xFFE27A, 1);
     const std::string head = day == 6 ? "DAY 7: BIG GIFT!" : "DAY " + std::to_string(day + 1) + " GIFT!";
     fitText(cr, head, w * 0.1, h * 0.1, w * 0.8, h * 0.22, capText(0xFFFFFF, 0xFFE3F3, 0x7A1850));
     fitText(cr, "TAP TO CLOSE", w * 0.25, h * 0.8, w * 0.5, h * 0.1, capText(0xFFF6C8, 0xFFD77A, 0x3A1C60));
-    // Present box in the middle, coin and star-piece amounts are drawn by the game beside it.
-    const double bx = w * 0.5, by = h * 0.47, bs = h * 0.22;
-    roundedRectPath(cr, bx - bs, by - bs * 0.6, bs * 2, bs * 1.4, 8);
-    fillPatternOutline(cr, vGradient(by - bs, by + bs, hex(0xFFE27A), hex(0xFF9A3D)), hex(0x7A3410), 3);
+    // Present box in the middle, narrow enough for the coin and star-piece amounts the game draws either side:
+    // a ribbon each way and a bow on the lid.
+    const double bx = w * 0.5, by = h * 0.5, bs = h * 0.19;
+    const double top = by - bs * 0.6, boxH = bs * 1.4;
+    roundedRectPath(cr, bx - bs, top, bs * 2, boxH, 8);
+    fillPatternOutline(cr, vGradient(top, top + boxH, hex(0xFFE27A), hex(0xFF9A3D)), hex(0x7A3410), 3);
     setColor(cr, hex(0xC2407A));
-    cairo_rectangle(cr, bx - bs * 0.14, by - bs * 0.6, bs * 0.28, bs * 1.4);
+    cairo_rectangle(cr, bx - bs * 0.14, top, bs * 0.28, boxH);
+    cairo_rectangle(cr, bx - bs, top + boxH * 0.3, bs * 2, bs * 0.26);
     cairo_fill(cr);
+    for (double side : {-1.0, 1.0}) {
+      ellipsePath(cr, bx + side * bs * 0.32, top - bs * 0.16, bs * 0.34, bs * 0.2);
+      fillOutline(cr, hex(0xE0569A), hex(0x7A1850), 2.5);
+    }
+    circlePath(cr, bx, top - bs * 0.1, bs * 0.14);
+    fillOutline(cr, hex(0xC2407A), hex(0x7A1850), 2.5);
   };
 }
 
 void drawRewardPlate(C cr, double w, double h) {
-  card(cr, w, h, 0x7CF0A0, 0x1E7A48, 0xFFE27A);
+  card(cr, w, h, 0x7CF0A0, 0x1E7A48, 0xFFE27A, 1);  // opaque, as the gift plates
   fitText(cr, "VIDEO BONUS!", w * 0.1, h * 0.1, w * 0.8, h * 0.22, capText(0xFFFFFF, 0xE8FFF0, 0x0E5A2C));
   fitText(cr, "TAP TO CLOSE", w * 0.25, h * 0.8, w * 0.5, h * 0.1, capText(0xFFF6C8, 0xFFD77A, 0x0E3A1C));
 }

@@ -72,6 +72,22 @@ TEST(ResultArt, TheRoundButtonsCaptionsShareOneSize) {
   EXPECT_GT(captions[1].ink.width(), captions[0].ink.width());
 }
 
+// The result's reward plates stand over its buttons: inside their rim nothing of what lies under them shows.
+TEST(ResultArt, TheRewardPlatesAreOpaqueInside) {
+  const art::ArtList all = art::allArt();
+  std::vector<std::string> plates = {"ui/result_reward_plate"};
+  for (int d = 0; d < 7; ++d) plates.push_back("ui/result_gift_plate_" + std::to_string(d));
+  for (const std::string& path : plates) {
+    SCOPED_TRACE(path);
+    const art::ArtEntry* e = entry(all, path);
+    ASSERT_NE(e, nullptr);
+    cairo_surface_t* s = art::render(*e);
+    const Ink clear = boxOf(s, 30, 30, e->width - 30, e->height - 30, [](std::uint32_t px) { return (px >> 24) < 255; });
+    EXPECT_LT(clear.right, clear.left) << "a pixel inside the rim lets the screen show through";
+    cairo_surface_destroy(s);
+  }
+}
+
 // The near-white part of a rectangle: the fill of a caption drawn on a coloured button (a pill's gloss and its
 // icon's disc, white at part alpha over the colour, stay below the threshold).
 Ink whiteIn(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
