@@ -48,10 +48,11 @@ void buildAdsRewardPlate(eng::Engine& e, game::Ads& ads) {
   eng::GameObject* plate = node(e, root, "Ads_Reward_Plate", {0, 0.5f, 0});
   sprite(*plate, "ui/result_reward_plate", {9.5f, 6.8f}, 95);
   pickBox(*plate, {14.f, 25.f});
-  sprite(*node(e, plate, "Coin", {-1.6f, -0.3f, -0.05f}), "ui/icon_coin", {1.3f, 1.3f}, 96);
-  sprite(*node(e, plate, "Plus", {-0.5f, -0.3f, -0.05f}), "font/digit_plus", {0.7f, 0.85f}, 96);
-  ads.mCoinRenderList[1] = sprite(*node(e, plate, "Tens", {0.35f, -0.3f, -0.05f}), "font/digit_2", {0.8f, 1.1f}, 96);
-  ads.mCoinRenderList[0] = sprite(*node(e, plate, "Units", {1.15f, -0.3f, -0.05f}), "font/digit_0", {0.8f, 1.1f}, 96);
+  // "+" against its number, as on the gift plates, and the whole amount centred under the caption.
+  sprite(*node(e, plate, "Coin", {-1.2f, -0.3f, -0.05f}), "ui/icon_coin", {1.3f, 1.3f}, 96);
+  sprite(*node(e, plate, "Plus", {-0.1f, -0.3f, -0.05f}), "font/digit_plus", {0.7f, 0.85f}, 96);
+  ads.mCoinRenderList[1] = sprite(*node(e, plate, "Tens", {0.6f, -0.3f, -0.05f}), "font/digit_2", {0.8f, 1.1f}, 96);
+  ads.mCoinRenderList[0] = sprite(*node(e, plate, "Units", {1.4f, -0.3f, -0.05f}), "font/digit_0", {0.8f, 1.1f}, 96);
   plate->addComponent<game::ResultPlateCloser>()->mAlsoHide.emplace_back(rays);
   for (eng::GameObject* o : {plate, rays}) {
     o->addComponent<PanelPop>();
