@@ -90,7 +90,30 @@ function pictureStats(png) {
   return { lit: lit / (img.width * img.height), colours: colours.size };
 }
 
-const report = (page) => page.evaluate(() => {
+// Runs `fn(arg)` in the page as its own script would. puppeteer's page.evaluate counts as a user gesture, which
+// would let the page start its sound with no touch at all and hide a page that never starts it.
+const sessions = new WeakMap();
+async function inPage(page, fn, arg) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const r = await sessions.get(page).send('Runtime.evaluate', {
+    expression: `(${fn})(${arg === undefined ? '' : JSON.stringify(arg)})`,
+    awaitPromise: true, returnByValue: true, userGesture: false,
+  });
+  if (r.exceptionDetails) throw new Error((r.exceptionDetails.exception || {}).description || r.exceptionDetails.text);
+  return r.result.value;
+}
+
+// Polls `fn(arg)` until it is true; a page being reloaded answers with an error, which counts as not yet.
+async function inPageUntil(page, fn, timeoutMs, arg) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (await inPage(page, fn, arg).catch(() => false)) return;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${fn}`);
+    await sleep(50);
+  }
+}
+
+const report = (page) => inPage(page, () => {
   const p = Module._rs_report();
   const text = UTF8ToString(p);
   Module._rs_free(p);
@@ -109,7 +132,7 @@ async function waitFor(page, what, test, timeoutMs) {
 
 // The page's canvas box in CSS pixels; a picture pixel maps into it.
 async function toPage(page, x, y) {
-  const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+  const box = await inPage(page, () => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
   return [box[0] + x / W * box[2], box[1] + y / H * box[3]];
 }
 
@@ -133,9 +156,9 @@ function planetToAim(game) {
 
 // Frame figures from the page's own record: work per animation frame and the time between frames, in ms.
 async function frameTimes(page, seconds) {
-  const since = await page.evaluate(() => performance.now());
+  const since = await inPage(page, () => performance.now());
   await sleep(seconds * 1000);
-  const frames = await page.evaluate((t) => rs.frames.filter((f) => f[0] >= t), since);
+  const frames = await inPage(page, (t) => rs.frames.filter((f) => f[0] >= t), since);
   const pick = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
   const work = frames.map((f) => f[1]);
   const gaps = frames.slice(1).map((f, i) => f[0] - frames[i][0]);
@@ -143,7 +166,7 @@ async function frameTimes(page, seconds) {
 }
 
 // The tab hidden or shown, as the browser tells the page.
-const setHidden = (page, hidden) => page.evaluate((h) => {
+const setHidden = (page, hidden) => inPage(page, (h) => {
   Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
   Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
   document.dispatchEvent(new Event('visibilitychange'));
@@ -151,22 +174,22 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
 
 // Resolves once the save folder has been copied to IndexedDB after everything written so far.
 async function savesStored(page, after) {
-  await page.waitForFunction((n) => (Module.rsSaves || 0) > n && !Module.rsSyncing, { timeout: 10000 }, after);
+  await inPageUntil(page, (n) => (Module.rsSaves || 0) > n && !Module.rsSyncing, 10000, after);
 }
 
 // Resolves once no copy is running: a commit starts one right after its frame, so after a short wait every commit
 // so far is stored.
 async function savesSettled(page) {
   await sleep(200);
-  await page.waitForFunction(() => (Module.rsSaves || 0) > 0 && !Module.rsSyncing, { timeout: 10000 });
+  await inPageUntil(page, () => (Module.rsSaves || 0) > 0 && !Module.rsSyncing, 10000);
 }
 
 // Puts `bytes` in place of the save file and stores the folder. The frames stop first, so the game, which holds
 // the file open, writes nothing in between; the page is reloaded next.
 async function replaceSave(page, bytes) {
-  const saves = await page.evaluate(() => { Module.pauseMainLoop(); return Module.rsSaves || 0; });
+  const saves = await inPage(page, () => { Module.pauseMainLoop(); return Module.rsSaves || 0; });
   await savesSettled(page);
-  await page.evaluate((b) => {
+  await inPage(page, (b) => {
     FS.writeFile('/save/save.db', new Uint8Array(b));
     FS.syncfs(false, () => { Module.rsSaves = (Module.rsSaves || 0) + 1; });
   }, [...bytes]);
@@ -179,7 +202,8 @@ async function main() {
   const server = await serve(pageDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rs-page-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  // A phone browser's rule for sound: a page's audio starts only from a user gesture.
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
   const errors = [];
@@ -194,11 +218,11 @@ async function main() {
 
     // Load: the data arrives, the first frame is drawn, the picture fills a 9:16 box centred on the screen.
     await page.goto(url);
-    await page.waitForFunction(() => rs.firstFrameAt !== null, { timeout: 60000 });
-    const load = await page.evaluate(() => ({ ready: rs.readyAt, firstFrame: rs.firstFrameAt, loaded: rs.loaded, bar: !!document.getElementById('loading') }));
+    await inPageUntil(page, () => rs.firstFrameAt !== null, 60000);
+    const load = await inPage(page, () => ({ ready: rs.readyAt, firstFrame: rs.firstFrameAt, loaded: rs.loaded, bar: !!document.getElementById('loading') }));
     console.log(`load: data and program ready ${load.ready.toFixed(0)} ms, first frame ${load.firstFrame.toFixed(0)} ms after navigation`);
     check(load.loaded === 1 && !load.bar, 'the loading bar filled with the download and is gone after the first frame');
-    const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    const box = await inPage(page, () => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
     check(Math.abs(box[2] - 390) < 1 && Math.abs(box[3] / box[2] - 16 / 9) < 0.01 && Math.abs(box[1] * 2 + box[3] - 844) < 1,
       'the picture is letterboxed 9:16 across the width and centred', box.map((v) => v.toFixed(1)).join(' '));
     await sleep(500);
@@ -219,20 +243,22 @@ db.execute("INSERT INTO kv(key, type, ival) VALUES('Tutorial', 0, 0)")
 db.commit()`, seedFile]);
     await replaceSave(page, fs.readFileSync(seedFile));
     await page.reload();
-    await page.waitForFunction(() => rs.firstFrameAt !== null, { timeout: 60000 });
+    await inPageUntil(page, () => rs.firstFrameAt !== null, 60000);
     let r = await waitFor(page, 'the title', (x) => x.game.StartPlayGameStatus === 'Wait', 10000).catch(() => report(page));
     check(r.store.HighScore === '0' && r.store.Coin === '7', 'a save from the desktop is read', `HighScore ${r.store.HighScore}, Coin ${r.store.Coin}`);
     check(r.game.StartPlayGameStatus === 'Wait' && r.game.score === 0, 'the title waits for a touch');
-    const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    const audioBefore = await inPage(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
 
     // A tap at the centre starts the run (after the title's short guard against touches left over from before) and sets her first anchor there; holding swings her up.
     await sleep(1000);
     await hold(page, W / 2, H / 2, 700);
     r = await waitFor(page, 'the run to start', (x) => x.game.StartPlayGameStatus === 'GameStart', 5000);
     check(r.game.events.StartSetAnchor >= 1, 'the first touch starts the run and sets the anchor');
-    // Headless Chromium may let a page play sound before any gesture, so only the state after the touch is checked.
-    const audioAfter = await page.evaluate(() => Module.SDL2.audioContext.state);
-    check(audioAfter === 'running', 'sound plays after the first touch', `${audioBefore} -> ${audioAfter}`);
+    // Held back until the touch, which is no gesture before the finger lifts.
+    await sleep(100);
+    const audioAfter = await inPage(page, () => Module.SDL2.audioContext.state);
+    check(audioBefore === 'suspended' && audioAfter === 'running', 'sound starts with the first touch, not before',
+      `${audioBefore} -> ${audioAfter}`);
 
     // Aim at the nearest planet above her and hold until one is cleared.
     let score = 0;
@@ -248,13 +274,13 @@ db.commit()`, seedFile]);
 
     // Hiding the tab stops the sound and stores the save folder at once (no frames come while it is hidden);
     // showing it again brings the sound back.
-    let saves = await page.evaluate(() => Module.rsSaves || 0);
+    let saves = await inPage(page, () => Module.rsSaves || 0);
     await setHidden(page, true);
     await savesStored(page, saves);
-    const hiddenSound = await page.evaluate(() => Module.SDL2.audioContext.state);
+    const hiddenSound = await inPage(page, () => Module.SDL2.audioContext.state);
     await setHidden(page, false);
     await sleep(100);
-    const shownSound = await page.evaluate(() => Module.SDL2.audioContext.state);
+    const shownSound = await inPage(page, () => Module.SDL2.audioContext.state);
     check(hiddenSound === 'suspended' && shownSound === 'running', 'a hidden tab pauses the sound and stores the save',
       `${hiddenSound} -> ${shownSound}`);
 
@@ -287,7 +313,7 @@ db.commit()`, seedFile]);
 
     // A reload reads the same store back from IndexedDB.
     await page.reload();
-    await page.waitForFunction(() => rs.firstFrameAt !== null, { timeout: 60000 });
+    await inPageUntil(page, () => rs.firstFrameAt !== null, 60000);
     const again = (await report(page)).store;
     check(again.HighScore === booked.HighScore && again.Coin === booked.Coin, 'high score and coins survive a reload',
       `HighScore ${again.HighScore}, Coin ${again.Coin}`);
@@ -297,8 +323,8 @@ db.commit()`, seedFile]);
     // A damaged save is moved aside and the game starts afresh, as on the desktop.
     await replaceSave(page, Buffer.from('this is not a database, only some bytes that were written over it'.repeat(80)));
     await page.reload();
-    await page.waitForFunction(() => rs.firstFrameAt !== null, { timeout: 60000 });
-    const files = await page.evaluate(() => FS.readdir('/save'));
+    await inPageUntil(page, () => rs.firstFrameAt !== null, 60000);
+    const files = await inPage(page, () => FS.readdir('/save'));
     const fresh = (await report(page)).store;
     check(files.includes('save.db.corrupt-1') && fresh.PlayCount === undefined,
       'a damaged save is moved aside and a fresh one used', files.filter((f) => f[0] !== '.').join(' '));
