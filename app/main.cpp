@@ -387,12 +387,14 @@ int playInBrowser(const app::Options& given) {
     app::Options opt;
     Run run;
     std::unique_ptr<app::FrameLoop> loop;
+    app::web::PageShareSheet share;
     Uint64 last = 0;
   };
   auto* page = new Page;
   page->opt = given;
   if (page->opt.saveDir.empty()) page->opt.saveDir = app::web::kSaveDir;
   if (int rc = setUpRun(page->run, page->opt)) return rc;
+  page->run.e.setService<eng::ShareSheet>(&page->share);
   page->loop = std::make_unique<app::FrameLoop>(page->run.e, page->run.render);
   // The tab going to the background is the browser's version of the phone app's: no frames come after it, so
   // the pause and its save happen inside the event, and the save folder is stored at once.

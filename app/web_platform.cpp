@@ -4,9 +4,15 @@
 #include <emscripten/html5.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
 
 namespace app::web {
 namespace {
@@ -37,6 +43,14 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* ev, void*)
   if (gOnHidden) gOnHidden(ev->hidden != 0);
   return EM_FALSE;
 }
+
+// clang-format off
+EM_JS(void, shareInPage, (const char* text, const char* link, const std::uint8_t* png, int size), {
+  const picture = HEAPU8.slice(png, png + size);
+  if (typeof rsShare === 'function') rsShare(UTF8ToString(text), UTF8ToString(link), picture);
+  else console.warn('share: this page has no rsShare()');
+});
+// clang-format on
 
 void frameStep() {
   if (!gFrame()) emscripten_cancel_main_loop();
@@ -82,6 +96,16 @@ void flushSavesIfCommitted() {
 void onVisibility(std::function<void(bool)> onHidden) {
   gOnHidden = std::move(onHidden);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &visibilityChanged);
+}
+
+void PageShareSheet::share(std::string_view text, std::string_view link, std::string_view imagePath) {
+  std::vector<std::uint8_t> png;
+  if (!imagePath.empty()) {
+    std::ifstream f{std::string(imagePath), std::ios::binary};
+    if (f) png.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    else eng::log::warn("share: no image at " + std::string(imagePath));
+  }
+  shareInPage(std::string(text).c_str(), std::string(link).c_str(), png.data(), int(png.size()));
 }
 
 void setReport(std::function<std::string()> report) { gReport = std::move(report); }

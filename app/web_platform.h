@@ -3,6 +3,9 @@
 // IndexedDB, the tab's visibility, and a JSON report the page can ask for.
 #include <functional>
 #include <string>
+#include <string_view>
+
+#include "engine/services/share_sheet.h"
 
 namespace app::web {
 
@@ -24,6 +27,14 @@ void onVisibility(std::function<void(bool hidden)> onHidden);
 
 // What `rs_report()` returns to the page (the same JSON as --report).
 void setReport(std::function<std::string()> report);
+
+// Sharing in a browser: the page (index.html, rsShare) opens the system's share sheet with the picture and the
+// text where the browser has one (a phone's), and elsewhere downloads the picture and copies the text. Nothing is
+// kept in the save folder, which the browser stores for good.
+class PageShareSheet final : public eng::ShareSheet {
+ public:
+  void share(std::string_view text, std::string_view link, std::string_view imagePath) override;
+};
 
 // Hands the frame loop to the browser: `frame` runs once per animation frame until it returns false.
 // Does not return.

@@ -80,10 +80,8 @@ class WindowBackend final : public RenderBackend {
       return false;
     }
     SDL_RenderSetLogicalSize(renderer_, w_, h_);
-    frame_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w_, h_);
-    if (frame_) {
-      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
-    } else {
+    fitFrame();
+    if (!frame_) {
       // Still playable; only frame capture is lost.
       log::warn(std::string("no frame texture, capture disabled: ") + SDL_GetError());
     }
@@ -95,7 +93,11 @@ class WindowBackend final : public RenderBackend {
   int width() const override { return w_; }
   int height() const override { return h_; }
   void beginFrame() override {
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    fitFrame();
+    if (!frame_) return;
+    SDL_SetRenderTarget(renderer_, frame_);
+    // The game draws in picture pixels; the scale puts them onto the frame's finer grid.
+    SDL_RenderSetScale(renderer_, float(frameW_) / float(w_), float(frameH_) / float(h_));
   }
   void endFrame() override {
     if (frame_) {
@@ -108,14 +110,56 @@ class WindowBackend final : public RenderBackend {
   }
   bool readFrame(RgbaImage& out) override {
     if (!frame_) return false;
-    SDL_SetRenderTarget(renderer_, frame_);
+    if (frameW_ == w_ && frameH_ == h_) {
+      SDL_SetRenderTarget(renderer_, frame_);
+      const bool ok = readRenderer(renderer_, w_, h_, out);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      return ok;
+    }
+    // A finer frame is brought down to picture pixels by the GPU first (the share image, screenshots).
+    SDL_Texture* small = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w_, h_);
+    if (!small) {
+      log::warn(std::string("cannot read the frame: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetRenderTarget(renderer_, small);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     const bool ok = readRenderer(renderer_, w_, h_, out);
     SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(small);
     return ok;
   }
 
  private:
+  // The art is drawn at about twice the picture's pixels: a frame finer than that gains nothing.
+  static constexpr float kMaxFrameScale = 2.0f;
+
+  // The frame the game draws into has the pixels the letterboxed picture covers on the screen (a phone's page
+  // has two or three per picture pixel), so the art stays sharp instead of being drawn small and blown up.
+  // Made anew when the window's pixel size changes.
+  void fitFrame() {
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) outW = w_, outH = h_;
+    const float fit = std::min(float(outW) / float(w_), float(outH) / float(h_));
+    const float k = std::clamp(fit, 1.f, kMaxFrameScale);
+    // Rounded up as SDL rounds the letterbox it copies the frame into, so a full-size frame is copied 1:1.
+    int fw = k == 1.f ? w_ : int(std::ceil(float(w_) * k - 1e-3f));
+    int fh = k == 1.f ? h_ : int(std::ceil(float(h_) * k - 1e-3f));
+    if (frame_ && fw == frameW_ && fh == frameH_) return;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, fw, fh);
+    if (!frame_ && (fw != w_ || fh != h_)) {  // too large for this GPU: the picture's own size still works
+      fw = w_;
+      fh = h_;
+      frame_ = SDL_CreateTexture(renderer_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, fw, fh);
+    }
+    frameW_ = fw;
+    frameH_ = fh;
+    if (frame_) SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+  }
+
   int w_ = 0, h_ = 0;
+  int frameW_ = 0, frameH_ = 0;
   bool videoInit_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

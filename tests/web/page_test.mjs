@@ -78,16 +78,25 @@ function decodePng(buf) {
 }
 
 // How much of a picture is drawn: the share of pixels that are not near-black, and how many colours it has.
+// And how sharp it is: the neighbours across a row that differ by more than 130 of 255 in a colour. A picture of
+// 540 pixels blown up to a 3x phone's 1170 spreads every edge over two pixels or more, so it has none.
 function pictureStats(png) {
   const img = decodePng(png);
   const colours = new Set();
-  let lit = 0;
+  let lit = 0, sharp = 0;
   for (let i = 0; i < img.data.length; i += 4) {
     const r = img.data[i], g = img.data[i + 1], b = img.data[i + 2];
     if (r + g + b > 60) lit++;
     colours.add((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
   }
-  return { lit: lit / (img.width * img.height), colours: colours.size };
+  // The outer pixels are left out: the picture's edge against the bars is sharp however it is drawn.
+  for (let y = 8; y < img.height - 8; y++) {
+    for (let x = 8; x < img.width - 9; x++) {
+      const i = (y * img.width + x) * 4;
+      if (Math.max(...[0, 1, 2].map((k) => Math.abs(img.data[i + k] - img.data[i + 4 + k]))) > 130) sharp++;
+    }
+  }
+  return { lit: lit / (img.width * img.height), colours: colours.size, sharp };
 }
 
 // Runs `fn(arg)` in the page as its own script would. puppeteer's page.evaluate counts as a user gesture, which
@@ -196,6 +205,25 @@ async function replaceSave(page, bytes) {
   await savesStored(page, saves);
 }
 
+// Taps the result's share button with the page's share set up by `prepare` and waits for the share to be done
+// as `expected` says (see rsShare in index.html).
+async function shareOnce(page, expected, prepare) {
+  await inPage(page, prepare);
+  const before = (await inPage(page, () => rs.shares)).length;
+  // The button may still be coming in: pressed again until a share comes (a press while one is under way
+  // starts that one over, so there is never a second).
+  for (let tries = 0; tries < 4; tries++) {
+    const button = (await report(page)).game.pickTargets.Share_Button;
+    if (!button) return false;
+    const [px, py] = await toPage(page, button[0], button[1]);
+    await page.mouse.click(px, py, { delay: 100 });
+    if (await inPageUntil(page, (n) => rs.shares.length > n, 6000, before).then(() => true, () => false)) break;
+  }
+  await sleep(500);
+  const shares = await inPage(page, () => rs.shares);
+  return shares.length === before + 1 && shares[before] === expected;
+}
+
 async function main() {
   if (!fs.existsSync(path.join(pageDir, 'index.html'))) throw new Error(`no page in ${pageDir}; run ./web.sh first`);
   fs.mkdirSync(outDir, { recursive: true });
@@ -230,6 +258,7 @@ async function main() {
     fs.writeFileSync(path.join(outDir, 'title.png'), shot);
     const pic = pictureStats(shot);
     check(pic.lit > 0.3 && pic.colours > 50, 'the canvas shows the title picture', `${(pic.lit * 100).toFixed(0)}% lit, ${pic.colours} colours`);
+    check(pic.sharp > 50, 'the picture is drawn at the screen\'s pixels, not blown up', `${pic.sharp} sharp edges`);
 
     // A save from elsewhere (the desktop's file format) of a player past the guided first run, with a low high
     // score, so this run beats it and the game writes a new one. The store's own table layout (a change to it makes the game move this file aside); the
@@ -289,7 +318,9 @@ db.commit()`, seedFile]);
     console.log(`frames: ${ft.frames} in 10 s; work per frame median ${ft.workMedian.toFixed(2)} ms, p99 ${ft.workP99.toFixed(2)} ms; ` +
       `between frames median ${ft.gapMedian.toFixed(2)} ms, p99 ${ft.gapP99.toFixed(2)} ms`);
     fs.writeFileSync(path.join(outDir, 'frames.json'), JSON.stringify(ft, null, 2));
-    check(ft.frames > 100, 'the page keeps drawing frames', `${ft.frames} in 10 s`);
+    // Chromium draws WebGL in software here, at the phone's 1080x1920 pixels: this busy machine has shown 90 to
+    // 400 frames in 10 s. The count says the page goes on drawing; the figures above say how fast.
+    check(ft.frames > 50, 'the page keeps drawing frames', `${ft.frames} in 10 s`);
 
     // Standing still ends the run; past the continue offer the result books it (the play count is part of it).
     r = await waitFor(page, 'the continue offer', (x) => x.game.pickTargets && x.game.pickTargets.Next_button, 90000);
@@ -310,6 +341,26 @@ db.commit()`, seedFile]);
     const booked = (await report(page)).store;
     check(booked.PlayCount === 1 && Number(booked.TotalScore) >= score && Number(booked.HighScore) >= score && Number(booked.Coin) >= 7,
       'the result books the run', `PlayCount ${booked.PlayCount}, TotalScore ${booked.TotalScore}, HighScore ${booked.HighScore}, Coin ${booked.Coin}`);
+
+    // Sharing the result, once as a phone does it (a share sheet, stood in for here: this browser has none) and
+    // once as a desktop browser without one: the picture is downloaded. Neither keeps anything in the save folder.
+    const downloads = fs.mkdtempSync(path.join(profile, 'downloads-'));
+    await (await browser.target().createCDPSession()).send('Browser.setDownloadBehavior',
+      { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const sheet = await shareOnce(page, 'sheet', () => {
+      navigator.canShare = (d) => Array.isArray(d.files);
+      navigator.share = async (d) => { rs.sheetGot = { files: (d.files || []).map((f) => [f.name, f.type, f.size]), text: d.text }; };
+    });
+    const got = sheet && await inPage(page, () => rs.sheetGot);
+    check(got && got.files.length === 1 && got.files[0][1] === 'image/png' && got.files[0][2] > 1000 && /^Score:\d+/.test(got.text),
+      'a share sheet gets the result\'s picture and text', got ? `${JSON.stringify(got.files)}, text ${JSON.stringify(got.text.split('\n')[0])}` : 'not asked');
+    const downloaded = await shareOnce(page, 'download', () => { navigator.share = undefined; });
+    const file = path.join(downloads, 'princess-swing.png');
+    for (let i = 0; i < 50 && !fs.existsSync(file); i++) await sleep(100);
+    const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+    const saveFolder = await inPage(page, () => FS.readdir('/save'));
+    check(downloaded && bytes.subarray(1, 4).toString() === 'PNG' && got && bytes.length === got.files[0][2] && !saveFolder.includes('shared'),
+      'without a share sheet the picture is downloaded, and the save folder keeps no copies', `${bytes.length} bytes; /save: ${saveFolder.filter((f) => f[0] !== '.').join(' ')}`);
 
     // A reload reads the same store back from IndexedDB.
     await page.reload();
