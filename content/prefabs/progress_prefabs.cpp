@@ -239,6 +239,8 @@ void buildLifeUp(eng::Engine& e, eng::GameObject& root) {
     eng::GameObject* s = pictureNode(e, stars, "Star_" + std::to_string(i),
                                      i < 5 ? "ui/lifeup_star" : "ui/lifeup_star_extra", {x, 0, i < 5 ? 0.f : -0.02f},
                                      {1.75f, 1.75f}, kOrder + (i < 5 ? 1 : 2));
+    // A life bought or refilled pops its star in.
+    menu::popIn<game::MoveObjectActiveController>(*s, 0, 0.3f)->mAlphaParamList.clear();
     ls->mLifeList.emplace_back(s);
   }
   shop->mLifeUpStar = ls;

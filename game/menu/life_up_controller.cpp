@@ -124,10 +124,14 @@ void LimitUpNumber::remapRefs(const eng::CloneMap& map) {
 // ---- stars -------------------------------------------------------------------------------------------------
 
 void LifeUpStar::UpdateStar() {
-  for (auto& s : mLifeList) setActive(s, false);
   const int c = std::clamp(Life::Count(), 0, int(mLifeList.size()));
-  // At most five: the last five up to the count (the list's second five stand on the slots of the first).
-  for (int i = std::max(0, c - 5); i < c; ++i) setActive(mLifeList[size_t(i)], true);
+  // At most five: the last five up to the count (the list's second five stand on the slots of the first). Only
+  // the stars that change are switched, so that a star's entrance plays for a new life alone.
+  for (int i = 0; i < int(mLifeList.size()); ++i) {
+    eng::GameObject* o = mLifeList[size_t(i)].get();
+    const bool on = i >= std::max(0, c - 5) && i < c;
+    if (o && o->activeSelf() != on) o->setActive(on);
+  }
 }
 
 bool LifeUpStar::IsMax() const {

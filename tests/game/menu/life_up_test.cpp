@@ -87,6 +87,20 @@ TEST_F(Shop, MoreThanFiveLivesShowTheLastFiveStars) {
   EXPECT_EQ(on, (std::vector<int>{0, 0, 1, 1, 1, 1, 1, 0, 0, 0}));
 }
 
+// A bought life pops its own star in; the stars already lit stand still.
+TEST_F(Shop, ABoughtLifePopsInItsStarAlone) {
+  openShop(3, 3, 10);
+  frames(40);  // the panel and its stars have come in
+  auto star = [&](int i) { return find("LifeStars/Star_" + std::to_string(i)); };
+  press("BuyButton/Item_Buy_on");
+  frames(1);
+  ASSERT_TRUE(star(3)->activeSelf());
+  EXPECT_LT(star(3)->localScale().x, 0.9f) << "the new star pops in";
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(star(i)->localScale().x, 1.f) << "star " << i << " stands still";
+  frames(30);
+  EXPECT_FLOAT_EQ(star(3)->localScale().x, 1.f);
+}
+
 TEST_F(Shop, EachPressBuysOneLifeAndStoresLivesAndCoinsEvenWhenPressesComeFast) {
   openShop(3, 0, 3);
   press("BuyButton/Item_Buy_on");
