@@ -204,6 +204,19 @@ std::string shown(const eng::StoreValue& v) {
 
 }  // namespace
 
+bool SaveData::Readable(std::string_view key) const {
+  const eng::KeyValueStore& store = engine().store();
+  for (const KeyKind& k : kKeyKinds) {
+    if (key != k.key) continue;
+    // Text kinds are read as text: a missing key or another type gives the empty default, which never reads.
+    if (k.kind == Kind::Decimal || k.kind == Kind::Date) return readsAs(store.getString(key, ""), k.kind);
+    for (const eng::StoreEntry& entry : store.entries())
+      if (entry.key == key) return readsAs(entry.value, k.kind);
+    return false;
+  }
+  return false;
+}
+
 std::string SaveData::UnreadableValuesNote(const eng::KeyValueStore& store) {
   std::string list;
   for (const eng::StoreEntry& entry : store.entries()) {

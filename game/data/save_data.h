@@ -156,6 +156,8 @@ class SaveData : public MySingletonObjectBase<SaveData> {
   // number or not a date): one line naming each, or empty when every value reads. Such a value was changed from
   // outside and reads as its key's default; the program says so once, when it opens the store.
   static std::string UnreadableValuesNote(const eng::KeyValueStore& store);
+  // Whether the key holds a value of its kind; false for a missing key and for one changed from outside.
+  bool Readable(std::string_view key) const;
 
  private:
   // ContinueStep values of the restart: a run saved for a relaunch, and its restart accepted.

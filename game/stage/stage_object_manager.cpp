@@ -528,7 +528,10 @@ void StageObjectManager::SaveContinueData() {
 void StageObjectManager::RefrectionContinueData() {
   SaveData* s = SaveData::InstanceOrNull();
   if (!s) return;
-  if (CoinCounter* c = CoinCounter::InstanceOrNull()) c->Set(s->ContinueGetCoinNum(), kContinueCounterMax);
+  // The saved run's coins include the ones owned when it began; a copy that no longer reads (changed from
+  // outside) keeps the owned ones, which the result would otherwise book over with none.
+  const std::int64_t runCoins = s->Readable("ContinueGetCoinNum") ? s->ContinueGetCoinNum() : s->Coin();
+  if (CoinCounter* c = CoinCounter::InstanceOrNull()) c->Set(runCoins, kContinueCounterMax);
   if (StarCounter* c = StarCounter::InstanceOrNull()) c->Set(s->ContinueScore(), kContinueCounterMax);
   // The saved copy is the stored high score as it stood at the stage title; only a copy changed from outside can
   // be lower, and that must not cost the best score.

@@ -212,6 +212,24 @@ TEST_F(StageScene, ARestoredRunNeverLowersTheHighScore) {
   EXPECT_EQ(save->HighScore(), 500);
 }
 
+// The same for the coins: a saved copy that no longer reads leaves the coins owned on the counter (which the
+// result books), not none; one that reads is the run's, even below the coins owned (a continue was paid).
+TEST_F(StageScene, ARestoredRunKeepsTheOwnedCoinsWhenItsCopyNoLongerReads) {
+  save->Coin(150);
+  const struct {
+    const char* stored;
+    std::int64_t counted;
+  } cases[] = {{"garbage", 150}, {"", 150}, {"120", 120}};
+  for (const auto& c : cases) {
+    e.store().setString("ContinueGetCoinNum", c.stored);
+    stage->RefrectionContinueData();
+    EXPECT_EQ(coins->Count, c.counted) << '"' << c.stored << '"';
+  }
+  e.store().remove("ContinueGetCoinNum");
+  stage->RefrectionContinueData();
+  EXPECT_EQ(coins->Count, 150) << "absent";
+}
+
 TEST_F(StageScene, AResumedRunRestartsAtTheFirstStageOfItsSavedLoop) {
   struct Case {
     int loop;
