@@ -66,6 +66,7 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
     o->template_ = true;
     templates_.push_back(std::move(o));
   } else {
+    enterObject(*raw);
     objects_.push_back(std::move(o));
   }
   if (parent) {
@@ -91,6 +92,7 @@ GameObject* Engine::cloneTree(const GameObject& src, GameObject* parent, CloneMa
   reserveName(owned->name_, src.name_, root);
   owned->name_ = src.name_;
   GameObject* o = owned.get();
+  enterObject(*o);
   objects_.push_back(std::move(owned));
   if (parent) {
     o->parent_ = parent;
@@ -300,6 +302,7 @@ void Engine::revive(GameObject& o, const GameObject& src, GameObject* parent, bo
                     std::vector<Component*>& created) {
   // What cloneTree sets, in its order.
   o.destroying_ = o.dead_ = o.parked_ = false;
+  enterObject(o);
   objects_.push_back(detail::ownParkable(&o));
   o.name_ = src.name_;
   o.tag_ = src.tag_;
@@ -483,6 +486,7 @@ std::vector<GameObject*> Engine::rootObjects() const {
 void Engine::onComponentAttached(Component& c) {
   c.live_ = true;
   components_.push_back(&c);
+  byClass_.add(c);
   const unsigned ticks = c.tickHooks();
   if (ticks & Component::kTickUpdate) updaters_.push_back(&c);
   if (ticks & Component::kTickLate) lateUpdaters_.push_back(&c);
@@ -699,7 +703,11 @@ void Engine::processDestroys(bool all) {
 void Engine::compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
-  std::erase_if(components_, [](Component* c) { return c->dead_; });
+  std::erase_if(components_, [this](Component* c) {
+    if (!c->dead_) return false;
+    byClass_.remove(*c);
+    return true;
+  });
   std::erase_if(updaters_, [](Component* c) { return c->dead_; });
   std::erase_if(lateUpdaters_, [](Component* c) { return c->dead_; });
   std::erase_if(deferred_, [](Component* c) { return c->dead_; });

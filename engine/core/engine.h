@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/calendar.h"
+#include "engine/core/class_index.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/scheduler.h"
@@ -126,21 +127,23 @@ class Engine {
   GameObject* find(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // Both walk the live Ts (see ClassIndex), not the whole scene.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
-    for (auto& o : objects_) {
-      if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
-      if (auto* t = o->getComponent<T>()) return t;
-    }
-    return nullptr;
+    const GameObject* o =
+        byClass_.first(ClassIndex::query<T>(), typeid(T), &ClassIndex::isA<T>, includeInactive);
+    return o ? o->getComponent<T>() : nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_) {
-      if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (auto* t : o->getComponents<T>()) out.push_back(t);
-    }
+    std::vector<const GameObject*>& owners =
+        byClass_.all(ClassIndex::query<T>(), typeid(T), &ClassIndex::isA<T>, includeInactive);
+    for (const GameObject* o : owners)
+      for (auto& c : o->components())
+        if (!c->isDestroying())
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    owners.clear();
     return out;
   }
   // Scene objects in creation order (templates excluded).
@@ -168,6 +171,7 @@ class Engine {
   void onComponentAttached(Component& c);
   void onActiveChanged(GameObject& o, bool wasActive);
   void onComponentEnabledChanged(Component& c);
+  void onTemplateComponent(Component& c) { byClass_.note(c); }
 
  private:
   struct PendingDestroy {
@@ -208,6 +212,8 @@ class Engine {
   static void append(ParkedList& list, GameObject& root);
   static void prepend(ParkedList& list, GameObject& root);
   void freeAllParked();
+
+  void enterObject(GameObject& o) { o.serial_ = ++serials_; }
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Calendar> calendar_;
@@ -250,6 +256,8 @@ class Engine {
   int awakenDepth_ = 0;
   std::vector<std::shared_ptr<Object>> dueScratch_;
   std::vector<GameObject*> treeScratch_, stackScratch_;
+  mutable ClassIndex byClass_;  // the lookups sort classes as they go
+  unsigned long long serials_ = 0;
 
   struct SceneEntry {
     std::string name;

@@ -176,6 +176,7 @@ void GameObject::attach(std::shared_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (!template_) engine_->onComponentAttached(ref);
+  else engine_->onTemplateComponent(ref);
 }
 
 }  // namespace eng

@@ -186,12 +186,17 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class ClassIndex;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;      // onCreate ran
   bool started_ = false;      // onStart ran
   bool enableState_ = false;  // onEnable ran more recently than onDisable
   bool live_ = false;         // registered with the engine's frame phases (not a template)
+  // The engine's list of the live components of this exact class (see ClassIndex).
+  Component* prevOfClass_ = nullptr;
+  Component* nextOfClass_ = nullptr;
+  int class_ = -1;
 };
 
 class GameObject : public Object {
@@ -321,6 +326,7 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Component;
+  friend class ClassIndex;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (isDestroying()) return;
@@ -346,6 +352,8 @@ class GameObject : public Object {
   // On the root of a copy of a template: that template. Its removed copies may be parked for reuse.
   const GameObject* origin_ = nullptr;
   GameObject* nextParked_ = nullptr;  // on a parked root: the next one of the same shape
+  // Rises with every entry into the engine's object list, so it orders the scene's objects as that list does.
+  unsigned long long serial_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;

@@ -75,12 +75,11 @@ void Collider3D::onDestroy() {
 
 void PickModule::adopt(const Engine& e) {
   adopted_ = true;
-  for (auto& o : e.objects())
-    for (auto& c : o->components())
-      if (auto* col = dynamic_cast<Collider3D*>(c.get()); col && col->created() && !col->listedIn_) {
-        col->listedIn_ = this;
-        colliders_.push_back(col);
-      }
+  for (Collider3D* col : e.findObjectsOfType<Collider3D>(true))
+    if (col->created() && !col->listedIn_) {
+      col->listedIn_ = this;
+      colliders_.push_back(col);
+    }
 }
 
 const std::vector<Collider3D*>& PickModule::colliders(const Engine& e) {

@@ -1,0 +1,228 @@
+#include "engine/core/class_index.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
+
+#include "engine/core/object.h"
+
+namespace eng {
+namespace {
+
+size_t addressSlot(const void* p, size_t size) {
+  return size_t((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9e3779b97f4a7c15ull) & (size - 1);
+}
+
+size_t hashSlot(size_t hash, size_t size) { return size_t(hash * 0x9e3779b97f4a7c15ull) & (size - 1); }
+
+// Doubles an open-addressing table (entries are indices + 1) once it is half full.
+template <class Slot>
+void growIfFull(std::vector<int>& table, size_t entries, Slot slotOf) {
+  if (2 * (entries + 1) <= table.size()) return;
+  std::vector<int> old;
+  old.swap(table);
+  table.assign(old.size() * 2, 0);
+  for (int e : old) {
+    if (e == 0) continue;
+    size_t i = slotOf(e - 1, table.size());
+    while (table[i] != 0) i = (i + 1) & (table.size() - 1);
+    table[i] = e;
+  }
+}
+
+std::atomic<bool> gReadTypeRecords{true};
+
+}  // namespace
+
+void ClassIndex::setReadTypeRecords(bool on) { gReadTypeRecords = on; }
+
+ClassIndex::ClassIndex() {
+  // A game has a few hundred classes of component and bases: the tables never grow below that.
+  classes_.reserve(512);
+  classTable_.assign(1024, 0);
+  families_.reserve(1024);
+  familyTable_.assign(2048, 0);
+  queries_.reserve(256);
+  seenRecords_.reserve(1024);
+  seenTable_.assign(2048, 0);
+}
+
+int ClassIndex::newQuery() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+
+int ClassIndex::classOf(const std::type_info& t) {
+  // Keyed by the record's address: should one class have two records (one per shared library), it gets two
+  // lists, each sorted on its own.
+  for (size_t i = addressSlot(&t, classTable_.size());; i = (i + 1) & (classTable_.size() - 1)) {
+    const int e = classTable_[i];
+    if (e == 0) break;
+    if (classes_[size_t(e - 1)].type == &t) return e - 1;
+  }
+  growIfFull(classTable_, classes_.size(),
+             [this](int k, size_t size) { return addressSlot(classes_[size_t(k)].type, size); });
+  size_t i = addressSlot(&t, classTable_.size());
+  while (classTable_[i] != 0) i = (i + 1) & (classTable_.size() - 1);
+  const int k = int(classes_.size());
+  classes_.push_back({&t});
+  classTable_[i] = k + 1;
+  classes_[size_t(k)].basesKnown = readBases(t, k);
+  return k;
+}
+
+int ClassIndex::familyOf(const std::type_info& t, size_t hash, bool make) {
+  for (size_t i = hashSlot(hash, familyTable_.size());; i = (i + 1) & (familyTable_.size() - 1)) {
+    const int e = familyTable_[i];
+    if (e == 0) break;
+    const Family& f = families_[size_t(e - 1)];
+    if (f.hash == hash && *f.type == t) return e - 1;
+  }
+  if (!make) return -1;
+  growIfFull(familyTable_, families_.size(),
+             [this](int k, size_t size) { return hashSlot(families_[size_t(k)].hash, size); });
+  size_t i = hashSlot(hash, familyTable_.size());
+  while (familyTable_[i] != 0) i = (i + 1) & (familyTable_.size() - 1);
+  const int f = int(families_.size());
+  families_.push_back({&t, hash, {}});
+  familyTable_[i] = f + 1;
+  return f;
+}
+
+int ClassIndex::familyOfRecord(const std::type_info& t) {
+  for (size_t i = addressSlot(&t, seenTable_.size());; i = (i + 1) & (seenTable_.size() - 1)) {
+    const int e = seenTable_[i];
+    if (e == 0) break;
+    if (seenRecords_[size_t(e - 1)].type == &t) return seenRecords_[size_t(e - 1)].family;
+  }
+  // Families are keyed by the name's hash and compared as type records, so that two records of one type (one
+  // per shared library) still make one family.
+  const int f = familyOf(t, t.hash_code(), true);
+  growIfFull(seenTable_, seenRecords_.size(),
+             [this](int k, size_t size) { return addressSlot(seenRecords_[size_t(k)].type, size); });
+  size_t i = addressSlot(&t, seenTable_.size());
+  while (seenTable_[i] != 0) i = (i + 1) & (seenTable_.size() - 1);
+  seenRecords_.push_back({&t, f});
+  seenTable_[i] = int(seenRecords_.size());
+  return f;
+}
+
+bool ClassIndex::readBases(const std::type_info& t, int cls) {
+#if defined(__GLIBCXX__)
+  if (!gReadTypeRecords) return false;
+  Family& f = families_[size_t(familyOfRecord(t))];
+  if (!f.classes.empty() && f.classes.back().cls == cls) f.classes.back().ask = true;
+  else f.classes.push_back({cls, false});
+  if (typeid(t) == typeid(abi::__si_class_type_info))
+    return readBases(*static_cast<const abi::__si_class_type_info&>(t).__base_type, cls);
+  if (typeid(t) == typeid(abi::__vmi_class_type_info)) {
+    const auto& vmi = static_cast<const abi::__vmi_class_type_info&>(t);
+    for (unsigned i = 0; i < vmi.__base_count; ++i)
+      if (vmi.__base_info[i].__is_public_p() && !readBases(*vmi.__base_info[i].__base_type, cls)) return false;
+    return true;
+  }
+  return typeid(t) == typeid(abi::__class_type_info);  // a class without bases
+#else
+  (void)t;
+  (void)cls;
+  return false;
+#endif
+}
+
+void ClassIndex::note(Component& c) {
+  if (c.class_ < 0) c.class_ = classOf(typeid(c));
+}
+
+void ClassIndex::add(Component& c) {
+  note(c);
+  Class& k = classes_[size_t(c.class_)];
+  c.prevOfClass_ = nullptr;
+  c.nextOfClass_ = k.head;
+  if (k.head) k.head->prevOfClass_ = &c;
+  k.head = &c;
+  k.oldest = std::min(k.oldest, c.owner_->serial_);
+}
+
+void ClassIndex::remove(Component& c) {
+  Class& k = classes_[size_t(c.class_)];
+  if (c.prevOfClass_) c.prevOfClass_->nextOfClass_ = c.nextOfClass_;
+  else k.head = c.nextOfClass_;
+  if (c.nextOfClass_) c.nextOfClass_->prevOfClass_ = c.prevOfClass_;
+  c.prevOfClass_ = c.nextOfClass_ = nullptr;
+  if (!k.head) k.oldest = ~0ull;
+}
+
+ClassIndex::Query& ClassIndex::prepare(int query, const std::type_info& t) {
+  if (queries_.size() <= size_t(query)) queries_.resize(size_t(query) + 1);
+  Query& q = queries_[size_t(query)];
+  if (!q.started) {
+    q.started = true;
+    q.hash = t.hash_code();
+  }
+  // Until some class derives from T, T has no family.
+  if (q.family < 0) q.family = familyOf(t, q.hash, false);
+  for (; q.seen < classes_.size(); ++q.seen) {
+    const Class& k = classes_[q.seen];
+    if (k.basesKnown) continue;  // in the families
+    if (k.type == &t) q.match.push_back(int(q.seen));
+    else q.unknown.push_back(int(q.seen));
+  }
+  return q;
+}
+
+bool ClassIndex::counts(const Component& c, bool includeInactive) {
+  const GameObject* o = c.owner_;
+  return !c.isDestroying() && !o->isDestroying() && (includeInactive || o->activeInHierarchy());
+}
+
+const GameObject* ClassIndex::first(int query, const std::type_info& t, IsA isA, bool includeInactive) {
+  Query& q = prepare(query, t);
+  const GameObject* best = nullptr;
+  auto scan = [&](int cls, bool ask) {
+    for (const Component* c = classes_[size_t(cls)].head; c; c = c->nextOfClass_)
+      if (counts(*c, includeInactive) && (!best || c->owner_->serial_ < best->serial_) && (!ask || isA(*c)))
+        best = c->owner_;
+  };
+  if (q.family >= 0)
+    for (const Member& m : families_[size_t(q.family)].classes) scan(m.cls, m.ask);
+  for (int cls : q.match) scan(cls, false);
+  // A class not cast yet matters only if it may hold an object older than the best so far.
+  std::erase_if(q.unknown, [&](int cls) {
+    const Class& k = classes_[size_t(cls)];
+    if (!k.head || (best && k.oldest >= best->serial_)) return false;
+    if (!isA(*k.head)) return true;
+    q.match.push_back(cls);
+    scan(cls, false);
+    return true;
+  });
+  return best;
+}
+
+std::vector<const GameObject*>& ClassIndex::all(int query, const std::type_info& t, IsA isA,
+                                                bool includeInactive) {
+  Query& q = prepare(query, t);
+  std::erase_if(q.unknown, [&](int cls) {
+    const Component* member = classes_[size_t(cls)].head;
+    if (!member) return false;
+    if (isA(*member)) q.match.push_back(cls);
+    return true;
+  });
+  std::vector<const GameObject*>& out = owners_;
+  out.clear();
+  auto collect = [&](int cls, bool ask) {
+    for (const Component* c = classes_[size_t(cls)].head; c; c = c->nextOfClass_)
+      if (counts(*c, includeInactive) && (!ask || isA(*c))) out.push_back(c->owner_);
+  };
+  if (q.family >= 0)
+    for (const Member& m : families_[size_t(q.family)].classes) collect(m.cls, m.ask);
+  for (int cls : q.match) collect(cls, false);
+  std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace eng

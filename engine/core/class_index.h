@@ -1,0 +1,101 @@
+#pragma once
+// The scene's live components listed by class, so that finding the first T (or every T) walks the Ts instead
+// of the whole scene: a scene build asks for every singleton while the scene fills up.
+//
+// Which classes hold Ts is learnt once per class. Where the runtime library declares the layout of its type
+// records (GCC's), a class's public bases are read from them when the class is first seen, and every base
+// keeps the list of the classes deriving from it. Elsewhere, a lookup casts one member of each class it has not
+// sorted yet, and only when that class may hold an object older than the best found so far.
+#include <cstddef>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace eng {
+
+class Component;
+class GameObject;
+
+class ClassIndex {
+ public:
+  ClassIndex();
+
+  // A component registered with the engine (live), and one leaving it.
+  void add(Component& c);
+  void remove(Component& c);
+  // Sorts the class of a component that is not live (a template's) ahead of its copies.
+  void note(Component& c);
+
+  using IsA = bool (*)(const Component&);
+  template <class T>
+  static bool isA(const Component& c) {
+    if constexpr (std::is_base_of_v<T, Component>) return true;
+    else return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  // For tests of the other way: classes first seen while this is off are sorted by casting a member, as where the
+  // type records cannot be read.
+  static void setReadTypeRecords(bool on);
+
+  // One number per class asked for, the same in every engine.
+  template <class T>
+  static int query() {
+    static const int id = newQuery();
+    return id;
+  }
+
+  // Counting: the component and its object are not being destroyed, and the object is active unless asked.
+  // The counting T whose object entered the scene first (its serial), and every object holding one, in that
+  // order (a list kept for reuse: the caller empties it).
+  const GameObject* first(int query, const std::type_info& t, IsA isA, bool includeInactive);
+  std::vector<const GameObject*>& all(int query, const std::type_info& t, IsA isA, bool includeInactive);
+
+ private:
+  struct Class {
+    const std::type_info* type = nullptr;
+    Component* head = nullptr;  // linked through the members' nextOfClass_
+    // No member's object is older: a loose bound once members leave, reset when the last one does.
+    unsigned long long oldest = ~0ull;
+    bool basesKnown = false;
+  };
+  struct Member {
+    int cls;
+    bool ask;  // T is reached twice among the class's bases, so it may be ambiguous: cast to be sure
+  };
+  // A type and the classes that have it among their public bases (itself included).
+  struct Family {
+    const std::type_info* type = nullptr;
+    size_t hash = 0;
+    std::vector<Member> classes;
+  };
+  struct Query {
+    bool started = false;
+    size_t hash = 0;
+    int family = -1;
+    size_t seen = 0;           // classes_[0, seen) without known bases are sorted or in `unknown`
+    std::vector<int> match;    // classes without known bases found to hold Ts
+    std::vector<int> unknown;  // not cast yet
+  };
+  static int newQuery();
+  int classOf(const std::type_info& t);
+  bool readBases(const std::type_info& t, int cls);
+  int familyOf(const std::type_info& t, size_t hash, bool make);
+  int familyOfRecord(const std::type_info& t);
+  Query& prepare(int query, const std::type_info& t);
+  static bool counts(const Component& c, bool includeInactive);
+
+  std::vector<Class> classes_;
+  std::vector<int> classTable_;  // open addressing on the record's address: index into classes_ + 1, 0 free
+  std::vector<Family> families_;
+  std::vector<int> familyTable_;  // open addressing on the record's name hash: index into families_ + 1
+  // Records met before, by address, so that a base that many classes share is hashed once.
+  struct Seen {
+    const std::type_info* type;
+    int family;
+  };
+  std::vector<Seen> seenRecords_;
+  std::vector<int> seenTable_;  // open addressing on the record's address: index into seenRecords_ + 1
+  std::vector<Query> queries_;
+  std::vector<const GameObject*> owners_;
+};
+
+}  // namespace eng
