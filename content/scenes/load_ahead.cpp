@@ -2,6 +2,8 @@
 // frame: the data tables are read and checked, every template is built (with waiting copies of those play
 // spawns) and the sound clips are opened, so a scene build only instantiates.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/data/table_cache.h"
 #include "content/scenes/scenes.h"
@@ -17,13 +19,26 @@ void loadAhead(eng::Engine& e) {
   if (res.fileExists("data/stages", ".json"))
     (void)cachedStageTable(res.findFile("data/stages", ".json"), "data/stages.json");
   if (res.fileExists("data/gamesetting", ".json")) primeGamesetting(res.findFile("data/gamesetting", ".json"));
-  for (const std::string& path : res.templatePaths("")) {
+  if (res.fileExists("data/clear_bonus", ".json")) {
+    std::string error;
+    (void)cachedJson(res.findFile("data/clear_bonus", ".json"), error);
+  }
+  const std::vector<std::string> paths = res.templatePaths("");
+  for (const std::string& path : paths) {
     eng::GameObject* t = res.loadTemplate(path);
     // What play spawns and removes all the time (the field, stars, pop-ups, effects): copies made now, so that
     // play reuses them instead of allocating while the field fills up.
     const bool spawned = path.starts_with("prefab/Stage") || path.starts_with("prefab/common/") ||
                          path.starts_with("Effect/");
     if (t && spawned) e.reserveCopies(*t, eng::Engine::kParkedPerShape);
+  }
+  // Every folder's list of templates, as the stage generator asks for them (its areas name their folders).
+  std::string_view folder;
+  for (const std::string& path : paths) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || std::string_view(path).substr(0, slash) == folder) continue;
+    folder = std::string_view(path).substr(0, slash);
+    (void)res.loadAllTemplates(folder);
   }
   // The sound manager's clips: opening 46 files is most of what its first frame would cost.
   if (auto* audio = e.service<eng::Audio>()) {
