@@ -19,6 +19,7 @@
 //   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/tmp/cg_load.%p
 //     build/rel/bench/bench_frame --benchmark_filter=CallgrindLoad
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -222,12 +223,19 @@ struct Frame {
   float us;     // wall clock
   float cpuUs;  // this thread's processor time: what the frame cost without the time others took the core
   int kind;
+  int faults;   // page faults (fresh memory the kernel hands out costs about a microsecond a page)
 };
 
 double threadCpuUs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+long threadFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
 }
 
 // Runs fn in a child process and reads back the values it wrote; empty if the child failed.
@@ -270,12 +278,15 @@ std::vector<Frame> replay(const std::vector<eng::PointerSample>& samples, bool t
   std::vector<Frame> out;
   out.reserve(samples.size());
   for (size_t f = 0; f < samples.size(); ++f) {
+    const long f0 = threadFaults();
     const double c0 = threadCpuUs();
     const auto t0 = std::chrono::steady_clock::now();
     g.e.frame();
     const auto t1 = std::chrono::steady_clock::now();
     const double c1 = threadCpuUs();
-    out.push_back({std::chrono::duration<float, std::micro>(t1 - t0).count(), float(c1 - c0), kinds.after(g.e)});
+    const long f1 = threadFaults();
+    out.push_back({std::chrono::duration<float, std::micro>(t1 - t0).count(), float(c1 - c0), kinds.after(g.e),
+                   int(f1 - f0)});
   }
   return out;
 }
@@ -304,6 +315,7 @@ void BM_WorstFrames(benchmark::State& state) {
         }
         best[f].us = std::min(best[f].us, frames[f].us);
         best[f].cpuUs = std::min(best[f].cpuUs, frames[f].cpuUs);
+        best[f].faults = std::min(best[f].faults, frames[f].faults);
       }
     }
   }
@@ -322,11 +334,12 @@ void BM_WorstFrames(benchmark::State& state) {
     state.SkipWithError("the tour missed a scene build, the map, the offer or the result");
   std::fprintf(stderr, "%s run, %zu frames; worst of each kind (frame number), least of %d replays:\n",
                tour ? "tour" : "bot", best.size(), kReplays);
-  std::fprintf(stderr, "  %-13s %6s %16s %16s\n", "kind", "frames", "wall us", "thread cpu us");
+  std::fprintf(stderr, "  %-13s %6s %16s %16s %7s\n", "kind", "frames", "wall us", "thread cpu us", "faults");
   for (size_t k = 0; k < kKinds; ++k) {
     if (count[k] == 0) continue;
-    std::fprintf(stderr, "  %-13s %6d %8.0f (%5zu) %8.0f (%5zu)\n", kKindNames[k], count[k], double(best[worst[k]].us),
-                 worst[k] + 1, double(best[worstCpu[k]].cpuUs), worstCpu[k] + 1);
+    std::fprintf(stderr, "  %-13s %6d %8.0f (%5zu) %8.0f (%5zu) %7d\n", kKindNames[k], count[k],
+                 double(best[worst[k]].us), worst[k] + 1, double(best[worstCpu[k]].cpuUs), worstCpu[k] + 1,
+                 best[worst[k]].faults);
   }
   for (size_t f = 0; f < best.size(); ++f)
     if (best[f].us > 1000.f)
