@@ -9,6 +9,8 @@
 #include <iterator>
 #include <system_error>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -119,9 +121,88 @@ std::string moveAside(const std::string& path, std::string& err) {
   return target;
 }
 
-std::unique_ptr<KeyValueStore> memoryFallback(const std::string& message) {
-  log::warn(message + "; playing on from memory: progress is not being saved");
-  return std::make_unique<MemoryStore>();
+// Reads every row of the kv table, handing each readable one to `put(key, value)`; the others are counted in
+// `skipped`. Returns SQLite's code.
+template <class Put>
+int readRows(sqlite3* db, Put&& put, int& skipped) {
+  return query(db, "SELECT key, type, ival, fval, sval FROM kv", [&](sqlite3_stmt* s) {
+    std::string key = columnText(s, 0);
+    int type = sqlite3_column_int(s, 1);
+    if (type == kInt && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
+      sqlite3_int64 v = sqlite3_column_int64(s, 2);
+      if (v >= INT_MIN && v <= INT_MAX) {
+        put(std::move(key), StoreValue(int(v)));
+        return;
+      }
+    } else if (type == kFloat && sqlite3_column_type(s, 3) != SQLITE_NULL) {
+      put(std::move(key), StoreValue(float(sqlite3_column_double(s, 3))));
+      return;
+    } else if (type == kString && sqlite3_column_type(s, 4) != SQLITE_NULL) {
+      put(std::move(key), StoreValue(columnText(s, 4)));
+      return;
+    }
+    ++skipped;
+  });
+}
+
+// A file path as an SQLite URI: the characters a URI gives a meaning are escaped.
+std::string fileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + query;
+}
+
+// Copies what a save file that cannot be opened for writing still holds into `into`, without writing to it.
+// A plain read-only open comes first (it sees the latest commits, journal included); where the lock or the
+// shared memory is what failed, the file is read as it stands on disk, with no lock at all. Nothing is kept
+// from a read that fails part way. Returns the number of values read, or -1 when the file could not be read.
+int readCopy(const std::string& path, MemoryStore& into) {
+  for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::vector<std::pair<std::string, StoreValue>> rows;
+    int skipped = 0;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      rc = readRows(
+          db, [&](std::string key, StoreValue v) { rows.emplace_back(std::move(key), std::move(v)); }, skipped);
+    }
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) continue;
+    for (auto& [key, v] : rows) {
+      if (const int* i = std::get_if<int>(&v)) {
+        into.setInt(key, *i);
+      } else if (const float* f = std::get_if<float>(&v)) {
+        into.setFloat(key, *f);
+      } else {
+        into.setString(key, std::get<std::string>(v));
+      }
+    }
+    return int(rows.size());
+  }
+  return -1;
+}
+
+// `readFrom` names a file that may still hold a good save: its values are shown for this session.
+std::unique_ptr<KeyValueStore> memoryFallback(const std::string& message, const std::string& readFrom = {}) {
+  auto store = std::make_unique<MemoryStore>();
+  int read = readFrom.empty() ? -1 : readCopy(readFrom, *store);
+  if (read >= 0) {
+    log::warn(message + "; playing on from memory with the " + std::to_string(read) +
+              " values read from it: progress is not being saved");
+  } else {
+    log::warn(message + "; playing on from memory: progress is not being saved");
+  }
+  return store;
 }
 
 }  // namespace
@@ -154,11 +235,11 @@ std::unique_ptr<KeyValueStore> SqliteStore::open(const std::string& path) {
   if (!existed) return memoryFallback("save store " + path + ": cannot create it (" + fail.why + ")");
   if (fail.busy) {
     // A second copy of the game has it open: the file is fine, so leave it where it is.
-    return memoryFallback("save store " + path + " is in use by another process (" + fail.why + ")");
+    return memoryFallback("save store " + path + " is in use by another process (" + fail.why + ")", path);
   }
   if (!fail.damaged) {
     // The file may well hold a good save; it stays where it is for the next start.
-    return memoryFallback("save store " + path + " cannot be used now (" + fail.why + ")");
+    return memoryFallback("save store " + path + " cannot be used now (" + fail.why + ")", path);
   }
 
   std::string moveErr;
@@ -290,24 +371,8 @@ bool SqliteStore::checkAndSetUp(Failure& fail) {
 
 bool SqliteStore::load(Failure& fail) {
   int skipped = 0;
-  int rc = query(db_.get(), "SELECT key, type, ival, fval, sval FROM kv", [&](sqlite3_stmt* s) {
-    std::string key = columnText(s, 0);
-    int type = sqlite3_column_int(s, 1);
-    if (type == kInt && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
-      sqlite3_int64 v = sqlite3_column_int64(s, 2);
-      if (v >= INT_MIN && v <= INT_MAX) {
-        rows_.emplace(std::move(key), int(v));
-        return;
-      }
-    } else if (type == kFloat && sqlite3_column_type(s, 3) != SQLITE_NULL) {
-      rows_.emplace(std::move(key), float(sqlite3_column_double(s, 3)));
-      return;
-    } else if (type == kString && sqlite3_column_type(s, 4) != SQLITE_NULL) {
-      rows_.emplace(std::move(key), columnText(s, 4));
-      return;
-    }
-    ++skipped;
-  });
+  int rc = readRows(
+      db_.get(), [&](std::string key, StoreValue v) { rows_.emplace(std::move(key), std::move(v)); }, skipped);
   if (rc != SQLITE_OK) {
     fail.why = errorOf(db_.get(), rc);
     fail.busy = isBusy(rc);

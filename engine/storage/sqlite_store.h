@@ -25,7 +25,8 @@ class SqliteStore final : public KeyValueStore {
   // reports as damaged (or that is not a save store at all: another schema, a folder) is renamed to
   // `<path>.corrupt-<N>` (never deleted) and a fresh store is made in its place. Any other failure (an
   // I/O error, a full disk, a lock held by another process, a read-only file) says nothing about the
-  // save, so the file stays where it is and the result is a MemoryStore: the game plays on, but nothing
+  // save, so the file stays where it is and the result is a MemoryStore holding whatever the file can still
+  // give when read without writing: the game plays on with the player's progress on show, but nothing
   // outlives the process. Each case gets one warning line naming the file.
   static std::unique_ptr<KeyValueStore> open(const std::string& path);
 

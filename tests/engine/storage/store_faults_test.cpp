@@ -42,14 +42,15 @@ struct OpenFault {
   FileOp op;
   const char* fileSuffix;  // "" for the database itself
   int rc;
+  bool readable;  // the save can still be read without a lock or shared memory, so the session shows it
 };
 
 const OpenFault kOpenFaults[] = {
-    {"disk I/O error reading the file", FileOp::Read, "", SQLITE_IOERR_READ},
-    {"full disk growing the shared memory", FileOp::ShmMap, "", SQLITE_IOERR_SHMSIZE},
-    {"full disk creating the journal", FileOp::Open, "-wal", SQLITE_CANTOPEN},
-    {"file locked by another program", FileOp::Lock, "", SQLITE_BUSY},
-    {"I/O error taking the lock", FileOp::Lock, "", SQLITE_IOERR_LOCK},
+    {"disk I/O error reading the file", FileOp::Read, "", SQLITE_IOERR_READ, false},
+    {"full disk growing the shared memory", FileOp::ShmMap, "", SQLITE_IOERR_SHMSIZE, true},
+    {"full disk creating the journal", FileOp::Open, "-wal", SQLITE_CANTOPEN, true},
+    {"file locked by another program", FileOp::Lock, "", SQLITE_BUSY, true},
+    {"I/O error taking the lock", FileOp::Lock, "", SQLITE_IOERR_LOCK, true},
 };
 
 class StoreOpenFault : public testing::TestWithParam<OpenFault> {};
@@ -82,6 +83,10 @@ TEST_P(StoreOpenFault, KeepsTheSaveInPlaceAndPlaysOnFromMemory) {
   EXPECT_NE(log.find(path), std::string::npos) << log;
   EXPECT_NE(log.find("not being saved"), std::string::npos) << log;
 
+  // The session shows the save it could not open for writing, or nothing of it when it cannot be read.
+  EXPECT_EQ(store->getString("Coin"), f.readable ? "120" : "");
+  EXPECT_EQ(store->getInt("PlayCount"), f.readable ? 7 : 0);
+  EXPECT_EQ(store->getFloat("SEOnOff"), f.readable ? 1.f : 0.f);
   store->setString("Coin", "5");  // the session plays on
   EXPECT_EQ(store->getString("Coin"), "5");
 
