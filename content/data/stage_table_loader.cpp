@@ -120,6 +120,11 @@ StageTable loadStageTableText(std::string_view text, const std::string& source) 
   if (list.size() < size_t(game::StageObjectManager::PARAM_NUM))
     t.errors.push_back(source + ": field \"areas\" holds " + std::to_string(list.size()) + " areas; the stages need " +
                        std::to_string(game::StageObjectManager::PARAM_NUM));
+  if (list.size() > size_t(game::StageObjectManager::PARAM_NUM))
+    t.warnings.push_back(source + ": areas " + std::to_string(game::StageObjectManager::PARAM_NUM) + " to " +
+                         std::to_string(list.size() - 1) + " are never played: the game has " +
+                         std::to_string(game::StageObjectManager::PARAM_NUM) +
+                         " areas (the opening one and four for each normal and hard stage)");
   std::vector<Param> areas(list.size());
   for (size_t i = 0; i < list.size(); ++i)
     readArea(list[i], source + ": area " + std::to_string(i) + ": ", t.errors, areas[i]);

@@ -17,6 +17,7 @@ namespace content {
 struct StageTable {
   std::vector<game::StageObjectManager::StargeParameter> areas;  // empty when there were errors
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;  // the table is used, but part of it will never play
   bool ok() const { return errors.empty(); }
 };
 

@@ -97,7 +97,8 @@ void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManag
     auto intField = [&](const char* name, int min, int& out) {
       if (!m.is_object() || !m.contains(name) || !m[name].is_number_integer() || m[name].get<long long>() < min ||
           m[name].get<long long>() > 2147483647LL) {
-        eng::log::warn(where + "field \"" + name + "\" must be a whole number of at least " + std::to_string(min));
+        eng::log::warn(where + "field \"" + name + "\" must be a whole number from " + std::to_string(min) +
+                       " to 2147483647");
         return false;
       }
       out = m[name].get<int>();

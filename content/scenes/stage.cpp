@@ -98,6 +98,7 @@ void buildStage(eng::Engine& e) {
   StageTable missing;
   if (path.empty()) missing.errors.push_back(std::string(file) + ": is missing");
   const StageTable& table = path.empty() ? missing : cachedStageTable(path, file);
+  for (const std::string& w : table.warnings) eng::log::warn(w);
   if (!table.ok()) {
     // A table from outside the code: said on every start, not only with the game's log on.
     for (const std::string& err : table.errors) eng::log::warn(err);

@@ -83,7 +83,7 @@ TEST(DataTables, ADamagedTableIsReportedWithoutLogAndTheGamePlaysOn) {
       {"clear_bonus.json",
        R"({"milestones": [{"ClearCount": 10, "Type": "Gold", "Num": 10}, {"ClearCount": 20, "Type": "Coin", "Num": 0}]})",
        {"data/clear_bonus.json: milestone 0: field \"Type\" must be",
-        "data/clear_bonus.json: milestone 1: field \"Num\" must be a whole number of at least 1"}},
+        "data/clear_bonus.json: milestone 1: field \"Num\" must be a whole number from 1 to 2147483647"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + std::string(": ") + c.text.substr(0, 40));

@@ -90,6 +90,20 @@ TEST(StageTable, ABadEntryIsRefusedNamingFileEntryAndField) {
   EXPECT_TRUE(loadStageTableText(doc.dump(), "x").ok());
 }
 
+TEST(StageTable, AreasBeyondTheLastHardStageAreUsedButNamedAsNeverPlayed) {
+  auto t = loadStageTableText(goodTable().dump(), "data/stages.json");
+  EXPECT_TRUE(t.warnings.empty());
+  nlohmann::json doc = goodTable();
+  doc["areas"].push_back(goodArea());
+  doc["areas"].push_back(goodArea());
+  t = loadStageTableText(doc.dump(), "data/stages.json");
+  ASSERT_TRUE(t.ok());
+  EXPECT_EQ(t.areas.size(), 147u);
+  ASSERT_EQ(t.warnings.size(), 1u);
+  EXPECT_NE(t.warnings.front().find("data/stages.json: areas 145 to 146 are never played"), std::string::npos)
+      << t.warnings.front();
+}
+
 TEST(StageTable, AShortOrBrokenFileIsRefused) {
   nlohmann::json doc = goodTable();
   doc["areas"].erase(144);
