@@ -651,7 +651,17 @@ void Engine::destroyNow(GameObject& o) {
       stack.swap(e.stackScratch_);
     }
   } giveBack{tree, stack, *this};
-  scheduler_.stopObjectTree(o);
+  // A scene load removes dozens of trees, most without a task: the scheduler's list is looked through only for
+  // a tree that has one. The whole tree was just marked; should the hooks below add objects to it, the second
+  // look goes through the list in full.
+  auto anyTask = [&tree] {
+    for (auto* g : tree)
+      for (auto& c : g->components_)
+        if (c->liveTasks_ > 0) return true;
+    return false;
+  };
+  if (anyTask()) scheduler_.stopObjectTree(o, true);
+  const unsigned long long entered = serials_, moved = reparents_;
   for (auto* g : tree)
     for (auto& c : g->components_)
       if (c->enableState_) {
@@ -661,7 +671,8 @@ void Engine::destroyNow(GameObject& o) {
   for (auto* g : tree)
     for (auto& c : g->components_)
       if (c->created_ && !c->dead_) c->onDestroy();
-  scheduler_.stopObjectTree(o);
+  if (serials_ != entered || reparents_ != moved) scheduler_.stopObjectTree(o);
+  else if (anyTask()) scheduler_.stopObjectTree(o, true);
   for (auto* g : tree) {
     for (auto& c : g->components_) c->dead_ = true;
     g->dead_ = true;

@@ -172,6 +172,7 @@ class Engine {
   void onActiveChanged(GameObject& o, bool wasActive);
   void onComponentEnabledChanged(Component& c);
   void onTemplateComponent(Component& c) { byClass_.note(c); }
+  void onReparented() { ++reparents_; }
 
  private:
   struct PendingDestroy {
@@ -258,6 +259,7 @@ class Engine {
   std::vector<GameObject*> treeScratch_, stackScratch_;
   mutable ClassIndex byClass_;  // the lookups sort classes as they go
   unsigned long long serials_ = 0;
+  unsigned long long reparents_ = 0;  // setParent calls on scene objects
 
   struct SceneEntry {
     std::string name;

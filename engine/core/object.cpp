@@ -100,7 +100,10 @@ void GameObject::setParent(GameObject* p, bool worldPositionStays) {
     setEuler(we);
   }
   touch();
-  if (!template_) engine_->onActiveChanged(*this, wasActive);
+  if (!template_) {
+    engine_->onReparented();
+    engine_->onActiveChanged(*this, wasActive);
+  }
 }
 
 GameObject* GameObject::find(std::string_view path) const {

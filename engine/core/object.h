@@ -187,7 +187,9 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
   friend class ClassIndex;
+  friend class Scheduler;
   GameObject* owner_ = nullptr;
+  int liveTasks_ = 0;  // started and not yet over (kept by the scheduler)
   bool enabled_ = true;
   bool created_ = false;      // onCreate ran
   bool started_ = false;      // onStart ran

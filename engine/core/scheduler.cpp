@@ -73,6 +73,7 @@ TaskHandle Scheduler::start(Component* owner, Task task, std::string name) {
   rec->handle.promise().record = rec.get();
   rec->scheduler = this;
   rec->owner = owner;
+  if (owner) ++owner->liveTasks_;
   rec->name = std::move(name);
   tasks_.push_back(rec);
   resume(*rec);
@@ -115,6 +116,7 @@ void Scheduler::finish(TaskRecord& r) {
     r.handle = {};
   }
   if (!r.killed) r.finished = true;
+  if (r.owner) --r.owner->liveTasks_;
   r.condition = nullptr;
   dirty_ = true;
   // A waiter resumes as soon as the task it waits for is over, in the same pass.
@@ -173,13 +175,14 @@ void Scheduler::stopOwner(const Component* owner) {
   }
 }
 
-void Scheduler::stopObjectTree(const GameObject& root) {
-  // A scene load asks this once per root for every task there is: look before holding a record, and hold it
+void Scheduler::stopObjectTree(const GameObject& root, bool treeMarked) {
+  // A scene load asks this twice per root for every task there is: look before holding a record, and hold it
   // only for the stop (which may start or end other tasks and so move the list).
   for (size_t i = 0; i < tasks_.size(); ++i) {
     const TaskRecord& peek = *tasks_[i];
     if (!peek.owner || peek.finished || peek.killed) continue;
     const GameObject& o = peek.owner->gameObject();
+    if (treeMarked && !o.isDestroying()) continue;
     if (&o != &root && !o.isDescendantOf(&root)) continue;
     auto r = tasks_[i];
     stop(*r);

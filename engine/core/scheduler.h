@@ -25,7 +25,9 @@ class Scheduler {
   void stop(TaskRecord& r);
   void stopOwner(const Component* owner, std::string_view name);  // by name
   void stopOwner(const Component* owner);                         // all of the owner's tasks
-  void stopObjectTree(const GameObject& root);                    // the tasks of every component below
+  // The tasks of every component below root. `treeMarked`: every object below root is being destroyed (and no
+  // other object joined it since), so the tasks of objects that are not can be passed over at a glance.
+  void stopObjectTree(const GameObject& root, bool treeMarked = false);
   void stopAll();
   size_t count() const;  // tasks still running or waiting
 
