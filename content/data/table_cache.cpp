@@ -1,6 +1,10 @@
 #include "content/data/table_cache.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -12,19 +16,33 @@
 namespace content {
 namespace {
 
-// The whole file in one read.
+// Where the tables are read to: it keeps its room, so that a build does not take a fresh block for every table.
+std::string& scratchText() {
+  thread_local std::string text;
+  return text;
+}
+
+// The whole file in one read, straight into `out` (no stream buffer: a scene build reads every table again).
 bool readText(const std::string& path, std::string& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
   if (ok) {
-    out.resize(size_t(size));
-    out.resize(std::fread(out.data(), 1, out.size(), f));
-    ok = !std::ferror(f);
+    out.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;  // shorter than it was a moment ago: what is there
+        break;
+      }
+      got += size_t(n);
+    }
+    out.resize(got);
   }
-  std::fclose(f);
+  ::close(fd);
   return ok;
 }
 
@@ -41,7 +59,7 @@ std::unique_ptr<ParsedSetting>& lastSetting() {
 
 // The parse of `path` now, from the cache while the file is unchanged; null when it cannot be read.
 const ParsedSetting* parsedSetting(const std::string& path) {
-  std::string text;
+  std::string& text = scratchText();
   if (!readText(path, text)) return nullptr;
   auto& last = lastSetting();
   if (!last || last->path != path || last->text != text) {
@@ -64,7 +82,7 @@ const nlohmann::json* cachedJson(const std::string& path, std::string& error) {
     std::string error;
   };
   static std::map<std::string, Parsed, std::less<>> parsed;
-  std::string text;
+  std::string& text = scratchText();
   if (!readText(path, text)) {
     error = "cannot be read";
     return nullptr;
@@ -87,7 +105,7 @@ const StageTable& cachedStageTable(const std::string& path, const std::string& s
   static StageTable last;
   static bool have = false;
   static StageTable unreadable;
-  std::string text;
+  std::string& text = scratchText();
   if (!readText(path, text)) {
     unreadable = {};
     unreadable.errors.push_back(source + ": cannot be read");
