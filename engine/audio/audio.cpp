@@ -52,7 +52,7 @@ void Audio::setStreaming(double seconds, Streamer::Mode mode, StreamReader* read
 
 bool Audio::streams(const WavLayout& l) const {
   // Another rate would need converting as it plays; our files are made at the mixer's rate.
-  return streamFrom_ >= 0 && l.sampleRate == core_->mixer.sampleRate() &&
+  return streamFrom_ >= 0 && l.framesAddressable() && l.sampleRate == core_->mixer.sampleRate() &&
          double(l.frames()) >= streamFrom_ * l.sampleRate;
 }
 

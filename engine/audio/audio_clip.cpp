@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/ima_adpcm.h"
+
 namespace eng {
 
 const std::vector<std::int16_t> AudioClip::kNone;
@@ -109,6 +111,7 @@ struct Format {
   int rate = 0;
   int blockAlign = 0;
   int bits = 0;
+  int samplesPerBlock = 0;
 };
 
 bool readFormat(const std::uint8_t* p, size_t size, Format& f, std::string* error) {
@@ -123,9 +126,17 @@ bool readFormat(const std::uint8_t* p, size_t size, Format& f, std::string* erro
     if (size < 40) return fail(error, "extensible fmt chunk too short");
     f.tag = u16(p + 24);
   }
-  if (f.tag != kPcm && f.tag != kFloat) return fail(error, "not PCM or float samples");
+  if (f.tag != kPcm && f.tag != kFloat && f.tag != ima::kTag) return fail(error, "not PCM, float or IMA ADPCM samples");
   if (f.channels < 1) return fail(error, "no channels");
   if (f.rate < 1000 || f.rate > 768000) return fail(error, "unsupported sample rate");
+  if (f.tag == ima::kTag) {
+    if (f.bits != 4 || f.channels > 2) return fail(error, "unsupported IMA ADPCM format");
+    f.samplesPerBlock = ima::samplesPerBlock(f.blockAlign, f.channels);
+    // The count the file states must be the one its block size gives.
+    if (f.samplesPerBlock == 0 || size < 20 || u16(p + 18) != f.samplesPerBlock)
+      return fail(error, "block size does not match the format");
+    return true;
+  }
   const bool okBits = f.tag == kPcm ? (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)
                                     : (f.bits == 32 || f.bits == 64);
   if (!okBits) return fail(error, "unsupported sample size");
@@ -168,6 +179,7 @@ bool scanWav(Read&& read, std::uint64_t n, WavLayout& out, std::string* error) {
   Format fmt;
   bool haveFmt = false, haveData = false;
   std::uint64_t dataOffset = 0, dataSize = 0;
+  std::int64_t factFrames = -1;
   std::uint64_t pos = 12;
   while (pos + 8 <= n) {
     std::uint8_t ch[8];
@@ -181,6 +193,9 @@ bool scanWav(Read&& read, std::uint64_t n, WavLayout& out, std::string* error) {
       if (read(pos + 8, body, want) != want) return fail(error, "fmt chunk cut short");
       if (!readFormat(body, size_t(size), fmt, error)) return false;
       haveFmt = true;
+    } else if (std::memcmp(ch, "fact", 4) == 0 && size >= 4 && size <= avail) {
+      std::uint8_t body[4];
+      if (read(pos + 8, body, 4) == 4) factFrames = u32(body);
     } else if (std::memcmp(ch, "data", 4) == 0 && !haveData) {
       haveData = true;
       dataOffset = pos + 8;
@@ -196,6 +211,8 @@ bool scanWav(Read&& read, std::uint64_t n, WavLayout& out, std::string* error) {
   out.sampleRate = fmt.rate;
   out.blockAlign = fmt.blockAlign;
   out.bits = fmt.bits;
+  out.samplesPerBlock = fmt.samplesPerBlock;
+  out.factFrames = fmt.samplesPerBlock > 0 ? factFrames : -1;
   out.dataOffset = dataOffset;
   out.dataSize = dataSize / std::uint64_t(fmt.blockAlign) * std::uint64_t(fmt.blockAlign);
   if (error) error->clear();
@@ -245,7 +262,24 @@ void convertWavFrames(const WavLayout& l, const std::uint8_t* data, std::size_t 
   }
 }
 
+namespace {
+
+// ADPCM's blocks decoded whole, then cut to the file's length.
+std::vector<std::int16_t> decodeAdpcm(const WavLayout& l, const std::uint8_t* data, std::int64_t maxFrames) {
+  const std::int64_t frames = maxFrames >= 0 ? std::min(maxFrames, l.frames()) : l.frames();
+  const size_t ch = size_t(l.channels), spb = size_t(l.samplesPerBlock);
+  const size_t blocks = (size_t(frames) + spb - 1) / spb;
+  std::vector<std::int16_t> samples(blocks * spb * ch);
+  for (size_t b = 0; b < blocks; ++b)
+    ima::decodeBlock(data + b * size_t(l.blockAlign), l.blockAlign, l.channels, samples.data() + b * spb * ch);
+  samples.resize(size_t(frames) * ch);
+  return samples;
+}
+
+}  // namespace
+
 std::vector<std::int16_t> convertWavData(const WavLayout& l, const std::uint8_t* data) {
+  if (!l.framesAddressable()) return decodeAdpcm(l, data, -1);
   const size_t frames = size_t(l.frames());
   std::vector<std::int16_t> samples(frames * size_t(l.clipChannels()));
   convertWavFrames(l, data, frames, samples.data());
@@ -276,6 +310,12 @@ bool readWavSamples(const std::string& path, const WavLayout& layout, std::vecto
                     std::int64_t maxFrames) {
   File f(path);
   if (f.fd < 0) return false;
+  if (!layout.framesAddressable()) {
+    std::vector<std::uint8_t> data(size_t(layout.dataSize));
+    if (readFileAt(f.fd, layout.dataOffset, data.data(), data.size()) != data.size()) return false;
+    out = decodeAdpcm(layout, data.data(), maxFrames);
+    return true;
+  }
   const std::int64_t frames = maxFrames >= 0 ? std::min(maxFrames, layout.frames()) : layout.frames();
   const size_t bytes = size_t(frames) * size_t(layout.blockAlign);
   std::vector<std::int16_t> samples(size_t(frames) * size_t(layout.clipChannels()));
@@ -343,6 +383,45 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
   tag("data");
   put32(dataBytes);
   for (std::int16_t s : clip.samples()) put16(std::uint16_t(s));
+  return out;
+}
+
+std::vector<std::uint8_t> encodeImaAdpcmWav(const AudioClip& clip, int blockAlign) {
+  const std::vector<std::uint8_t> blocks = ima::encode(clip.samples(), clip.channels(), blockAlign);
+  const int spb = ima::samplesPerBlock(blockAlign, clip.channels());
+  std::vector<std::uint8_t> out;
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  auto put16 = [&](std::uint16_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+  };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i]));
+  };
+  const auto ch = std::uint16_t(clip.channels());
+  const auto rate = std::uint32_t(clip.sampleRate());
+  const auto dataBytes = std::uint32_t(blocks.size());
+  tag("RIFF");
+  put32(4 + 28 + 12 + 8 + dataBytes);
+  tag("WAVE");
+  tag("fmt ");
+  put32(20);
+  put16(ima::kTag);
+  put16(ch);
+  put32(rate);
+  put32(spb > 0 ? std::uint32_t(std::uint64_t(rate) * std::uint64_t(blockAlign) / std::uint64_t(spb)) : 0);
+  put16(std::uint16_t(blockAlign));
+  put16(4);
+  put16(2);
+  put16(std::uint16_t(spb));
+  tag("fact");
+  put32(4);
+  put32(std::uint32_t(clip.frames()));
+  tag("data");
+  put32(dataBytes);
+  for (std::uint8_t b : blocks) out.push_back(b);
   return out;
 }
 

@@ -80,22 +80,34 @@ class AudioClip {
 
 using ClipRef = std::shared_ptr<const AudioClip>;
 
-// RIFF/WAVE reader: PCM 8/16/24/32 bit and IEEE float 32/64 bit, plain or WAVE_FORMAT_EXTENSIBLE, any chunk
-// order, odd chunks padded. More than two channels keep the first two. On failure: nullptr, and *error says why.
+// RIFF/WAVE reader: PCM 8/16/24/32 bit and IEEE float 32/64 bit, plain or WAVE_FORMAT_EXTENSIBLE, and IMA ADPCM
+// (mono or stereo, its length from the fact chunk), any chunk order, odd chunks padded. More than two channels
+// keep the first two. On failure: nullptr, and *error says why.
 ClipRef parseWav(std::span<const std::uint8_t> bytes, std::string* error = nullptr, std::string name = {});
 // Reads the whole file at once.
 ClipRef loadWavFile(const std::string& path, std::string* error = nullptr);
 
 // Where a WAV file's samples are and what they are, read from its chunk headers only.
 struct WavLayout {
-  std::uint16_t tag = 0;  // 1 integer PCM, 3 float
+  std::uint16_t tag = 0;  // 1 integer PCM, 3 float, 0x11 IMA ADPCM
   int channels = 0;
   int sampleRate = 0;
-  int blockAlign = 0;
+  int blockAlign = 0;  // bytes of a frame; of a block of samplesPerBlock frames for ADPCM
   int bits = 0;
+  int samplesPerBlock = 0;  // ADPCM only
+  std::int64_t factFrames = -1;  // ADPCM: the length the fact chunk gives, if any
   std::uint64_t dataOffset = 0;
-  std::uint64_t dataSize = 0;  // whole frames' worth, cut to what the file holds
-  std::int64_t frames() const { return blockAlign > 0 ? std::int64_t(dataSize / std::uint64_t(blockAlign)) : 0; }
+  std::uint64_t dataSize = 0;  // whole frames' (blocks') worth, cut to what the file holds
+  std::int64_t frames() const {
+    if (blockAlign <= 0) return 0;
+    const auto units = std::int64_t(dataSize / std::uint64_t(blockAlign));
+    if (samplesPerBlock == 0) return units;
+    const std::int64_t all = units * samplesPerBlock;
+    return factFrames >= 0 && factFrames < all ? factFrames : all;
+  }
+  // Whether a frame can be read on its own at dataOffset + frame * blockAlign (not so in ADPCM's blocks), as
+  // streaming does.
+  bool framesAddressable() const { return samplesPerBlock == 0; }
   int clipChannels() const { return channels >= 2 ? 2 : 1; }
 };
 bool readWavLayout(const std::string& path, WavLayout& out, std::string* error = nullptr);
@@ -123,5 +135,7 @@ std::size_t readFileAt(int fd, std::uint64_t offset, void* buf, std::size_t size
 
 // 16-bit PCM WAV bytes of a clip (tests and tools).
 std::vector<std::uint8_t> encodeWav(const AudioClip& clip);
+// IMA ADPCM WAV bytes of a clip, in blocks of `blockAlign` bytes (the browser's page packs its sound so).
+std::vector<std::uint8_t> encodeImaAdpcmWav(const AudioClip& clip, int blockAlign = 1024);
 
 }  // namespace eng

@@ -171,7 +171,7 @@ async function frameTimes(page, seconds) {
   const pick = (xs, q) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
   const work = frames.map((f) => f[1]);
   const gaps = frames.slice(1).map((f, i) => f[0] - frames[i][0]);
-  return { frames: frames.length, workMedian: pick(work, 0.5), workP99: pick(work, 0.99), gapMedian: pick(gaps, 0.5), gapP99: pick(gaps, 0.99) };
+  return { since, frames: frames.length, workMedian: pick(work, 0.5), workP99: pick(work, 0.99), gapMedian: pick(gaps, 0.5), gapP99: pick(gaps, 0.99) };
 }
 
 // The tab hidden or shown, as the browser tells the page.
@@ -277,6 +277,15 @@ db.commit()`, seedFile]);
     check(r.store.HighScore === '0' && r.store.Coin === '7', 'a save from the desktop is read', `HighScore ${r.store.HighScore}, Coin ${r.store.Coin}`);
     check(r.game.StartPlayGameStatus === 'Wait' && r.game.score === 0, 'the title waits for a touch');
     const audioBefore = await inPage(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    // What the page plays: the loudest sample of each block the mixer hands the browser.
+    await inPage(page, () => {
+      const node = Module.SDL2.audio.scriptProcessorNode, fill = node.onaudioprocess;
+      rs.peaks = [];
+      node.onaudioprocess = (e) => {
+        fill(e);
+        rs.peaks.push([performance.now(), e.outputBuffer.getChannelData(0).reduce((m, v) => Math.max(m, Math.abs(v)), 0)]);
+      };
+    });
 
     // A tap at the centre starts the run (after the title's short guard against touches left over from before) and sets her first anchor there; holding swings her up.
     await sleep(1000);
@@ -321,6 +330,17 @@ db.commit()`, seedFile]);
     // Chromium draws WebGL in software here, at the phone's 1080x1920 pixels: this busy machine has shown 90 to
     // 400 frames in 10 s. The count says the page goes on drawing; the figures above say how fast.
     check(ft.frames > 50, 'the page keeps drawing frames', `${ft.frames} in 10 s`);
+    // The music (packed smaller than the desktop's and decoded by the game) goes on under the effects: every
+    // second of the 10 has sound in it, the quietest second's loudest sample is said.
+    const quietest = await inPage(page, (t) => {
+      const loudest = new Array(10).fill(0);
+      for (const [at, peak] of rs.peaks) {
+        const s = Math.floor((at - t) / 1000);
+        if (s >= 0 && s < 10) loudest[s] = Math.max(loudest[s], peak);
+      }
+      return Math.min(...loudest);
+    }, ft.since);
+    check(quietest > 0.02, 'the music plays on through the run', `quietest second's peak ${quietest.toFixed(3)} of full scale`);
 
     // Standing still ends the run; past the continue offer the result books it (the play count is part of it).
     r = await waitFor(page, 'the continue offer', (x) => x.game.pickTargets && x.game.pickTargets.Next_button, 90000);

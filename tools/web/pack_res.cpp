@@ -1,13 +1,17 @@
 // Copies a build's resource folder into the folder the web page preloads, making the sound smaller on the way:
 // a phone page downloads every byte before the first frame, and a phone speaker plays mono.
 //   pack_res <res dir> <out dir> <sample rate>
-// Every file is copied as it is, except .wav files, which become 16-bit mono at the given rate, and the desktop's
-// converted textures, which are left out (the page loads the far smaller PNGs). A file whose output is newer
-// than its input is skipped, so a rebuild only redoes what changed.
+// Every file is copied as it is, except .wav files, which become mono at the given rate, and the desktop's
+// converted textures, which are left out (the page loads the far smaller PNGs). The music (a clip of 10 s or
+// more) is IMA ADPCM, a quarter of 16-bit PCM: it was over a third of the download, and its 26-31 dB of
+// signal to noise is heard as a faint hiss at most; the short effects, bright and loud where the coder does
+// worst, stay 16-bit PCM. A file whose output is newer than its input is skipped, so a rebuild
+// only redoes what changed; <out dir>.stamp names the sound's format, and a change of it redoes every sound.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -39,6 +43,8 @@ eng::ClipRef shrink(const eng::AudioClip& in, int rate) {
   return std::make_shared<eng::AudioClip>(std::move(out), 1, rate, in.name());
 }
 
+constexpr float kAdpcmSeconds = 10;
+
 bool upToDate(const fs::path& in, const fs::path& out) {
   std::error_code ec;
   return fs::exists(out, ec) && fs::last_write_time(out, ec) >= fs::last_write_time(in, ec) && !ec;
@@ -62,13 +68,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pack_res: %s is not a folder\n", src.c_str());
     return 1;
   }
+  // Beside the folder, not in it: everything in it goes into the page's data.
+  const fs::path stampFile = dst.string() + ".stamp";
+  const std::string stamp = "wav mono " + std::to_string(rate) + " Hz, from 10 s ima-adpcm block 1024\n";
+  std::string was;
+  if (std::ifstream in{stampFile}) was.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const bool soundsStale = was != stamp;
   int failures = 0;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file()) continue;
     const fs::path rel = fs::relative(entry.path(), src);
     if (entry.path().extension() == eng::texfile::kExt || rel == eng::texfile::kStampFile) continue;
     const fs::path out = dst / rel;
-    if (upToDate(entry.path(), out)) continue;
+    if (upToDate(entry.path(), out) && !(soundsStale && entry.path().extension() == ".wav")) continue;
     fs::create_directories(out.parent_path(), ec);
     if (entry.path().extension() != ".wav") {
       fs::copy_file(entry.path(), out, fs::copy_options::overwrite_existing, ec);
@@ -85,7 +97,9 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    const std::vector<std::uint8_t> bytes = eng::encodeWav(*shrink(*clip, rate));
+    const eng::ClipRef packed = shrink(*clip, rate);
+    const std::vector<std::uint8_t> bytes =
+        packed->length() >= kAdpcmSeconds ? eng::encodeImaAdpcmWav(*packed) : eng::encodeWav(*packed);
     std::ofstream f(out, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!f) {
@@ -93,5 +107,6 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
+  if (failures == 0 && soundsStale) std::ofstream(stampFile, std::ios::trunc) << stamp;
   return failures == 0 ? 0 : 1;
 }

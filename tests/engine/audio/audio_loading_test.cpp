@@ -227,4 +227,22 @@ TEST(PendingClip, IsSilentUntilFilledAndKeepsItsPlace) {
   EXPECT_EQ(clip->at(5, 0), 16384);
 }
 
+// ADPCM's blocks cannot be read a frame at a time: a long file is decoded whole even where long PCM streams.
+TEST_F(ClipLoading, LongAdpcmIsDecodedWholeWhereLongPcmWouldStream) {
+  const int frames = int(Audio::kStreamSeconds * Audio::kSampleRate) + 5000;
+  std::vector<std::int16_t> tone(static_cast<size_t>(frames));
+  for (int k = 0; k < frames; ++k) tone[size_t(k)] = std::int16_t(std::lround(std::sin(k * 0.03) * 12000));
+  const auto bytes = encodeImaAdpcmWav(AudioClip(std::move(tone), 1, Audio::kSampleRate));
+  std::ofstream(root / "sound" / "long_adpcm.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  Loaded now = open(Audio::Output::Null), later = open(Audio::Output::Hardware);
+  const ClipRef a = now.audio->loadClip("sound/long_adpcm"), b = later.audio->loadClip("sound/long_adpcm");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->frames(), frames);
+  EXPECT_FALSE(b->streamed());
+  later.audio->finishLoading();
+  ASSERT_TRUE(b->ready());
+  EXPECT_EQ(b->samples(), a->samples());
+}
+
 }  // namespace
