@@ -352,37 +352,47 @@ ClipRef loadWavFile(const std::string& path, std::string* error) {
   return parseWav(bytes, error, clipName(path));
 }
 
+namespace {
+
+// Little-endian fields appended to a WAV file being written. Byte by byte: GCC 12 at -O2 misreads a range
+// insert after reserve() as an overflow.
+struct WavWriter {
+  std::vector<std::uint8_t>& out;
+  void u32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+  }
+  void u16(std::uint16_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+  }
+  void tag(const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i]));
+  }
+};
+
+}  // namespace
+
 std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
   const std::uint32_t dataBytes = std::uint32_t(clip.samples().size() * 2);
   std::vector<std::uint8_t> out;
   out.reserve(44 + dataBytes);
-  auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
-  };
-  auto put16 = [&](std::uint16_t v) {
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-  };
-  // Byte by byte: GCC 12 at -O2 misreads a range insert after reserve() as an overflow.
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i]));
-  };
+  WavWriter w{out};
   const auto ch = std::uint16_t(clip.channels());
   const auto rate = std::uint32_t(clip.sampleRate());
-  tag("RIFF");
-  put32(36 + dataBytes);
-  tag("WAVE");
-  tag("fmt ");
-  put32(16);
-  put16(kPcm);
-  put16(ch);
-  put32(rate);
-  put32(rate * ch * 2);
-  put16(std::uint16_t(ch * 2));
-  put16(16);
-  tag("data");
-  put32(dataBytes);
-  for (std::int16_t s : clip.samples()) put16(std::uint16_t(s));
+  w.tag("RIFF");
+  w.u32(36 + dataBytes);
+  w.tag("WAVE");
+  w.tag("fmt ");
+  w.u32(16);
+  w.u16(kPcm);
+  w.u16(ch);
+  w.u32(rate);
+  w.u32(rate * ch * 2);
+  w.u16(std::uint16_t(ch * 2));
+  w.u16(16);
+  w.tag("data");
+  w.u32(dataBytes);
+  for (std::int16_t s : clip.samples()) w.u16(std::uint16_t(s));
   return out;
 }
 
@@ -390,37 +400,28 @@ std::vector<std::uint8_t> encodeImaAdpcmWav(const AudioClip& clip, int blockAlig
   const std::vector<std::uint8_t> blocks = ima::encode(clip.samples(), clip.channels(), blockAlign);
   const int spb = ima::samplesPerBlock(blockAlign, clip.channels());
   std::vector<std::uint8_t> out;
-  auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
-  };
-  auto put16 = [&](std::uint16_t v) {
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i]));
-  };
+  WavWriter w{out};
   const auto ch = std::uint16_t(clip.channels());
   const auto rate = std::uint32_t(clip.sampleRate());
   const auto dataBytes = std::uint32_t(blocks.size());
-  tag("RIFF");
-  put32(4 + 28 + 12 + 8 + dataBytes);
-  tag("WAVE");
-  tag("fmt ");
-  put32(20);
-  put16(ima::kTag);
-  put16(ch);
-  put32(rate);
-  put32(spb > 0 ? std::uint32_t(std::uint64_t(rate) * std::uint64_t(blockAlign) / std::uint64_t(spb)) : 0);
-  put16(std::uint16_t(blockAlign));
-  put16(4);
-  put16(2);
-  put16(std::uint16_t(spb));
-  tag("fact");
-  put32(4);
-  put32(std::uint32_t(clip.frames()));
-  tag("data");
-  put32(dataBytes);
+  w.tag("RIFF");
+  w.u32(4 + 28 + 12 + 8 + dataBytes);
+  w.tag("WAVE");
+  w.tag("fmt ");
+  w.u32(20);
+  w.u16(ima::kTag);
+  w.u16(ch);
+  w.u32(rate);
+  w.u32(spb > 0 ? std::uint32_t(std::uint64_t(rate) * std::uint64_t(blockAlign) / std::uint64_t(spb)) : 0);
+  w.u16(std::uint16_t(blockAlign));
+  w.u16(4);
+  w.u16(2);
+  w.u16(std::uint16_t(spb));
+  w.tag("fact");
+  w.u32(4);
+  w.u32(std::uint32_t(clip.frames()));
+  w.tag("data");
+  w.u32(dataBytes);
   for (std::uint8_t b : blocks) out.push_back(b);
   return out;
 }
