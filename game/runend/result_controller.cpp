@@ -39,6 +39,14 @@ void ResultController::onStart() {
   // A copy brought back from the options or hints was not booked again: it shows the booked run's record.
   if (!mIsHighScore) mIsHighScore = ResultManager::IsHighScore;
   Init();
+  // Back from the options or hints the run's photo is already taken: the board shows it with the rest of the
+  // screen. A new capture would leave the board empty until then and photograph the board itself.
+  if (!ResultManager::BookedShot.path.empty()) {
+    mScreenShot = ResultManager::BookedShot;
+    if (eng::GameObject* b = mShareBoard.get())
+      if (auto* board = b->getComponent<ResultShareBoard>()) board->Init(mScreenShot, false);
+    return;
+  }
   startTask(CreateScreenShot(), "CreateScreenShot");
 }
 
@@ -221,6 +229,7 @@ eng::Task ResultController::CreateScreenShot() {
   const float p = float(r.height) / 256.f;
   const float unitsPerPixel = 1.f / (p * 100.f);
   mScreenShot = {kScreenShotTexture, {float(r.width) * unitsPerPixel, float(r.height) * unitsPerPixel}};
+  ResultManager::BookedShot = mScreenShot;
   eng::log::info("Pixel_per_Unit" + std::to_string(p));
   eng::log::info("ss.x" + std::to_string(mScreenShot.size.x));
   eng::log::info("ss.y" + std::to_string(mScreenShot.size.y));

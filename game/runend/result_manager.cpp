@@ -9,6 +9,7 @@ namespace game {
 
 void ResultManager::InitData(std::int64_t score, std::int64_t coins, std::int64_t starPiece, eng::GameObject* menu) {
   LastScore = score;
+  BookedShot = {};
   SaveData* save = SaveData::Instance();
   if (!save) return;
   const eng::StoreBatch booking = save->Transaction();  // never coins without the play count

@@ -50,9 +50,9 @@ ShareRegion ShareScreenRegion(int W, int H, eng::Vec2 shotSize, eng::Vec2 screen
 
 // ---- ResultShareBoard ----
 
-void ResultShareBoard::Init(const RuntimeSprite& sprite) {
+void ResultShareBoard::Init(const RuntimeSprite& sprite, bool flash) {
   if (eng::GameObject* b = m_Board.get()) b->setActive(true);
-  if (eng::GameObject* f = m_FlashEffect.get()) f->setActive(true);
+  if (eng::GameObject* f = m_FlashEffect.get(); f && flash) f->setActive(true);
   if (eng::GameObject* s = m_ScreenShot.get()) {
     s->setActive(true);
     if (auto* r = s->getComponent<eng::SpriteRenderer>()) {

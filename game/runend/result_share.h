@@ -45,7 +45,8 @@ class ResultShareBoard : public eng::Component {
  public:
   ENG_CLONEABLE(ResultShareBoard)
   eng::Ref<eng::GameObject> m_ScreenShot, m_Board, m_FlashEffect;
-  void Init(const RuntimeSprite& sprite);
+  // With `flash` the board comes in with the camera flash, as when the photo is taken.
+  void Init(const RuntimeSprite& sprite, bool flash = true);
   void remapRefs(const eng::CloneMap& m) override {
     m.fix(m_ScreenShot);
     m.fix(m_Board);

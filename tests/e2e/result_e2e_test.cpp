@@ -270,4 +270,39 @@ TEST(Result, TheShareConfirmationLeavesPlayAgainInView) {
   EXPECT_EQ(covered, 0) << "pixels of PLAY AGAIN hidden by the share confirmation";
 }
 
+// Coming back from the options builds the result anew; the share board with the run's photo must be there as
+// soon as the rest of the result is, not only after a new capture.
+TEST(Result, TheShareBoardIsThereAtOnceAfterTheOptions) {
+  // The photo is taken about 1960; the options open after it, and the frame is half a second after the way back,
+  // before a capture made on the way back could be taken.
+  const int openAt = 1990, backAt = 2080, shot = 2110;
+  auto picture = [&](bool viaOptions) {
+    SaveDir dir;
+    std::vector<Press> presses = toResult();
+    if (viaOptions) {
+      presses.push_back(tap(result(), "Result_Option_Button", openAt));
+      const nlohmann::json panel = targetsAt(backAt - 10, presses);
+      EXPECT_TRUE(panel.contains("Option_Result_Close_Button")) << panel.dump();
+      if (panel.contains("Option_Result_Close_Button"))
+        presses.push_back(tap(panel, "Option_Result_Close_Button", backAt));
+    }
+    const std::string png = dir.file("shot.png");
+    const auto run = runGame(dir, shot + 1, e2e::pointerScript(presses),
+                             {"--screenshot", std::to_string(shot) + ":" + png}, "shot");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(run.report["game"]["pickTargets"].contains("Result_Start_Button")) << "back on the result";
+    eng::RgbaImage img;
+    EXPECT_TRUE(eng::RgbaImage::loadPng(png, img));
+    return img;
+  };
+  const eng::RgbaImage back = picture(true), plain = picture(false);
+  ASSERT_FALSE(plain.empty());
+  ASSERT_EQ(back.width(), plain.width());
+  ASSERT_EQ(back.height(), plain.height());
+  int differ = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) differ += !(back.at(x, y) == plain.at(x, y));
+  EXPECT_EQ(differ, 0) << "pixels that differ from the result never left";
+}
+
 }  // namespace
