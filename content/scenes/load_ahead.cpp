@@ -9,6 +9,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/pool.h"
 #include "game/sound/sound_manager.h"
 
 namespace content {
@@ -48,6 +49,9 @@ void loadAhead(eng::Engine& e) {
     for (int i = 0; i < SoundManager::kSECount; ++i)
       (void)audio->loadClip(std::string("sound/") + SoundManager::SEFileName(SoundManager::SE(i)));
   }
+  // Last, so that nothing above uses it up: the first game-scene build and the first stage map grow the heap
+  // by about 1 MB between them.
+  eng::pool::reserveHeap(2 << 20);
 }
 
 }  // namespace content

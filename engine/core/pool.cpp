@@ -1,6 +1,13 @@
 #include "engine/core/pool.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace eng::pool {
 namespace {
@@ -58,6 +65,27 @@ void deallocate(void* p, std::size_t bytes) noexcept {
   auto* b = static_cast<FreeBlock*>(p);
   b->next = l.head[k];
   l.head[k] = b;
+}
+
+void reserveHeap(std::size_t bytes) {
+#if defined(__GLIBC__)
+  // Freed memory at the top of the heap stays with the process unless it exceeds the trim threshold: keep what
+  // is reserved here, with room above it for what the game frees later.
+  constexpr std::size_t kChunk = 32 << 10;  // well under the size that glibc serves from its own mappings
+  mallopt(M_TRIM_THRESHOLD, int(bytes * 4 + (8 << 20)));
+  std::vector<void*> chunks;
+  chunks.reserve(bytes / kChunk + 1);
+  for (std::size_t got = 0; got < bytes; got += kChunk) {
+    void* c = std::malloc(kChunk);
+    if (!c) break;
+    std::memset(c, 0, kChunk);  // the write is what maps the page
+    chunks.push_back(c);
+  }
+  // Freed from the top down, the chunks merge back into one free block at the heap's end.
+  for (auto it = chunks.rbegin(); it != chunks.rend(); ++it) std::free(*it);
+#else
+  (void)bytes;
+#endif
 }
 
 std::size_t heapBlocks() {

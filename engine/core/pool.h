@@ -22,6 +22,12 @@ inline constexpr bool kRecycles = true;
 void* allocate(std::size_t bytes);
 void deallocate(void* p, std::size_t bytes) noexcept;
 
+// Grows the heap by about `bytes` now and keeps those pages mapped: a fresh process writes new heap pages all
+// through its first scene build, and each first write is a page fault (about a hundred of them, a few hundred
+// microseconds, in the first game-scene frame). Call it once, before the first frame. Does nothing where the C
+// library has no such control (the browser's heap is one block of memory already).
+void reserveHeap(std::size_t bytes);
+
 // Blocks taken from the heap so far for the pooled size classes (tests watch it stop growing).
 std::size_t heapBlocks();
 
