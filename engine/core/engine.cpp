@@ -205,8 +205,10 @@ std::uint64_t Engine::shapeKey(const GameObject& src) {
     decltype(mix)& m;
     void operator()(const GameObject& o) const {
       m(0x9e3779b97f4a7c15ull);
-      for (auto& c : o.components_)
-        if (!c->isDestroying()) m(std::uint64_t(reinterpret_cast<std::uintptr_t>(&typeid(*c))));
+      for (auto& c : o.components_) {
+        const Component& comp = *c;  // typeid of a plain reference: no call inside it
+        if (!comp.isDestroying()) m(std::uint64_t(reinterpret_cast<std::uintptr_t>(&typeid(comp))));
+      }
       for (auto* ch : o.children_)
         if (!ch->isDestroying()) (*this)(*ch);
       m(0x51ed270b27b3a3f1ull);
@@ -241,7 +243,8 @@ bool Engine::sameShape(const GameObject& o, const GameObject& src, bool parked) 
     if (i == o.components_.size()) return false;
     const auto& c = o.components_[i++];
     if (!c->parkable_ || c->parked_ != parked || c.use_count() != owners) return false;
-    if (typeid(*c) != typeid(*sc) || !c->recyclable()) return false;
+    const Component &comp = *c, &srcComp = *sc;
+    if (typeid(comp) != typeid(srcComp) || !c->recyclable()) return false;
   }
   if (i != o.components_.size()) return false;
   size_t j = 0;

@@ -115,8 +115,10 @@ class TextureCache {
   Texture scratch_;
   std::unordered_map<std::string, Texture> byPath_;  // misses are kept too, so each warns once
   std::unordered_map<std::string, Texture> made_;
+#ifndef __EMSCRIPTEN__  // the page's bundle has no converted textures
   std::string convertedRoot_;
   bool converted_ = false;
+#endif
 };
 
 }  // namespace eng

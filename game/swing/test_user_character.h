@@ -22,6 +22,7 @@ class TestUserCharacter : public UserCharacter {
   ENG_CLONEABLE(TestUserCharacter)
   TestUserCharacter();  // installs the answer to the lives' question whether the character is invincible
   TestUserCharacter(const TestUserCharacter& o) = default;
+  TestUserCharacter& operator=(const TestUserCharacter& o) = default;
 
   // Own copies of the base's references; the inherited operations never read them.
   eng::Ref<eng::DistanceJoint2D> mDistanceJoint;

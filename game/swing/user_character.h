@@ -21,6 +21,7 @@ class UserCharacter : public MySingletonObjectBase<UserCharacter> {
  public:
   UserCharacter() = default;
   UserCharacter(const UserCharacter& o) = default;
+  UserCharacter& operator=(const UserCharacter& o) = default;  // a reused copy is assigned from its template
 
   eng::Ref<eng::DistanceJoint2D> mDistanceJoint;  // the rope
   eng::Ref<eng::Animator> mAnimator;              // the model's animator
