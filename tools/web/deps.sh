@@ -60,12 +60,18 @@ fetch() {
   echo "${dir%/}"
 }
 
-# done_already NAME KEY: true when NAME was built before with the same KEY (source folder and options).
+# A build's key: the source folder's name (it carries the Debian version), the options with this folder's own path
+# taken out, and the compiler's versions (emscripten's and its clang's). Nothing in it is absolute, so a
+# build/web-deps copied to another worktree or clone is reused, while a new source, option or compiler rebuilds.
+COMPILER=$(emcc -v 2>&1 | sed -n '1,2p' | paste -sd ' ')
+key() { local text="$*"; echo "${text//"$DEPS/"/} | $COMPILER"; }
+# done_already NAME KEY: true when NAME was built before with the same KEY.
 done_already() { [ -f "$DEPS/$1.stamp" ] && [ "$(cat "$DEPS/$1.stamp")" = "$2" ]; }
 
 cmake_lib() {
-  local name=$1 dir=$2; shift 2
-  done_already "$name" "$dir $*" && return
+  local name=$1 dir=$2 stamp; shift 2
+  stamp=$(key "$(basename "$dir")" "$@")
+  done_already "$name" "$stamp" && return
   echo "web deps: building $name from $(basename "$dir")"
   rm -rf "$DEPS/build/$name"
   emcmake cmake -S "$dir" -B "$DEPS/build/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
@@ -74,7 +80,7 @@ cmake_lib() {
   cmake --build "$DEPS/build/$name" -j"$JOBS" >"$DEPS/$name.build.log" 2>&1 \
     || { tail -n 40 "$DEPS/$name.build.log"; exit 1; }
   cmake --install "$DEPS/build/$name" >>"$DEPS/$name.build.log" 2>&1
-  echo "$dir $*" >"$DEPS/$name.stamp"
+  echo "$stamp" >"$DEPS/$name.stamp"
 }
 
 # SDL2: only what the game uses (video with the WebGL renderer, events, timer, audio).
@@ -114,20 +120,24 @@ SQL_DIR=$(fetch sqlite3)
 # store then keeps the rollback journal with synchronous=FULL, which the page's file system makes cheap.
 SQL_FLAGS="-O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_WAL
   -DSQLITE_DQS=0 -DSQLITE_DEFAULT_MEMSTATUS=0"
-if ! done_already sqlite "$SQL_DIR $SQL_FLAGS"; then
+# shellcheck disable=SC2086
+SQL_STAMP=$(key "$(basename "$SQL_DIR")" $SQL_FLAGS)
+if ! done_already sqlite "$SQL_STAMP"; then
   echo "web deps: building sqlite from $(basename "$SQL_DIR")"
+  # The generated amalgamation is kept with the name of the source it came from, and made anew for another one.
   AM=$DEPS/build/sqlite-amalgamation
-  if [ ! -f "$AM/sqlite3.c" ]; then
+  if [ ! -f "$AM/sqlite3.c" ] || [ "$(cat "$AM/source" 2>/dev/null)" != "$(basename "$SQL_DIR")" ]; then
     rm -rf "$AM" && mkdir -p "$AM"
     (cd "$AM" && "$SQL_DIR/configure" --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) \
       || { tail -n 40 "$AM"/*.log; exit 1; }
+    basename "$SQL_DIR" >"$AM/source"
   fi
   # shellcheck disable=SC2086
   emcc $SQL_FLAGS -c "$AM/sqlite3.c" -o "$AM/sqlite3.o"
   mkdir -p "$PREFIX/include" "$PREFIX/lib"
   emar rcs "$PREFIX/lib/libsqlite3.a" "$AM/sqlite3.o"
   cp "$AM/sqlite3.h" "$PREFIX/include/"
-  echo "$SQL_DIR $SQL_FLAGS" >"$DEPS/sqlite.stamp"
+  echo "$SQL_STAMP" >"$DEPS/sqlite.stamp"
 fi
 
 # nlohmann-json is header-only: Debian's headers and CMake package, copied so the build sees no other host header.
