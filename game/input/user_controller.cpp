@@ -68,6 +68,7 @@ void UserController::sendTouchStart() {
 }
 
 void UserController::handleTitleHit(eng::GameObject& hit) {
+  if (MenuController::IsLeaving(hit)) return;
   eng::Ref<eng::GameObject> obj(&hit);
   if (auto* m = hit.getComponent<MenuController>(); m && !m->isTitleFinish)
     StartPlayGameStatus = m->onSelect() ? GameStatus::Wait : GameStatus::Menu;
@@ -124,7 +125,7 @@ void UserController::update() {
 
   if (NotControl) {
     if (!p.down) return;
-    if (eng::GameObject* hit = MapPressAndCast()) {
+    if (eng::GameObject* hit = MapPressAndCast(); hit && !MenuController::IsLeaving(*hit)) {
       eng::Ref<eng::GameObject> obj(hit);
       if (auto* m = hit->getComponent<MenuController>()) m->onSelect();
       if (!obj) return;

@@ -55,6 +55,31 @@ std::vector<eng::Ref<T>> collect(const eng::GameObject* root) {
 
 }  // namespace
 
+class MenuController::LeavingMark {
+ public:
+  explicit LeavingMark(eng::GameObject* panel) {
+    if (!panel) return;
+    std::erase_if(sLeaving, [](const Leaving& l) { return !l.panel; });
+    id_ = ++sLeavingIds;
+    sLeaving.push_back({panel, id_});
+  }
+  ~LeavingMark() {
+    if (id_ != 0) std::erase_if(sLeaving, [this](const Leaving& l) { return l.id == id_; });
+  }
+  LeavingMark(const LeavingMark&) = delete;
+  LeavingMark& operator=(const LeavingMark&) = delete;
+
+ private:
+  unsigned id_ = 0;
+};
+
+bool MenuController::IsLeaving(const eng::GameObject& obj) {
+  for (const eng::GameObject* o = &obj; o; o = o->parent())
+    for (const Leaving& l : sLeaving)
+      if (l.panel.get() == o) return true;
+  return false;
+}
+
 void MenuController::onCreate() {
   if (!TitleMenu) TitleMenu = engine().find("Title_Menu");
 }
@@ -259,6 +284,7 @@ bool MenuController::ForwardAction(bool& restart, bool& result) {
 eng::Task MenuController::SelectAnime(bool restart) {
   eng::Ref<eng::GameObject> next = GoToNextMenu;
   eng::Ref<eng::GameObject> current = gameObject().parent();
+  const LeavingMark leaving(current.get());
   // A copied panel left for the title is never shown again (nothing on the title leads back to it); it goes
   // when it hides instead of piling up under "MenuObject" with every visit.
   const bool dropCopy = current && next && next == TitleMenu && contains(current->name(), "(Clone");
@@ -295,6 +321,7 @@ eng::Task MenuController::SelectAnime(bool restart) {
 eng::Task MenuController::SelectReturnAnime(eng::Ref<MenuController> menu) {
   eng::Ref<eng::GameObject> back = menu ? menu->gameObject().parent() : nullptr;
   eng::Ref<eng::GameObject> current = gameObject().parent();
+  const LeavingMark leaving(current.get());
   std::vector<eng::Ref<MenuStartMoveObjectController>> starts;
   if (back) {
     back->setActive(true);

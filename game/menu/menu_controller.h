@@ -8,6 +8,7 @@
 // back button.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/task.h"
@@ -48,6 +49,10 @@ class MenuController : public eng::Component {
   void DeleteCopyObject(float delay_time);
   // The object shows a sprite with some alpha: an invisible button does not react.
   static bool IsAlphaOn(const eng::GameObject* obj);
+  // The object lies in a panel that a selection is leaving, from the tap until the panel hides. The touch input
+  // takes no tap there: a quick second tap opened a second panel under which the first one's back button brought
+  // the title back, or acted on a screen already going.
+  static bool IsLeaving(const eng::GameObject& obj);
 
   eng::Task Finish();
   eng::Task SelectAnime(bool restart);
@@ -59,6 +64,15 @@ class MenuController : public eng::Component {
   // The forward action of the table by this object's name; false when the selection stops there (a rejected
   // IsAlphaOn, a scene load) without the panel animation.
   bool ForwardAction(bool& restart, bool& result);
+
+  // Marks a panel as being left for the life of the task that hides it, however that task ends.
+  class LeavingMark;
+  struct Leaving {
+    eng::Ref<eng::GameObject> panel;
+    unsigned id;
+  };
+  static inline std::vector<Leaving> sLeaving;
+  static inline unsigned sLeavingIds = 0;
 };
 
 }  // namespace game

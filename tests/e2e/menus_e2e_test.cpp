@@ -88,6 +88,37 @@ TEST(TitleMenus, ATouchOnTheTitleAfterAPanelClosedStartsTheRunAndTheTitleLeaves)
   EXPECT_FALSE(target(run.report, "Option_Button").found);
 }
 
+// A second tap while the title is still fading out after the first (a double tap) is no tap: it opened a second
+// panel under which the title came back when the first one closed, or wiped the save, or restarted the game.
+TEST(TitleMenus, ASecondTapOnTheLeavingTitleDoesNothing) {
+  SaveDir dir;
+  const auto title = runGame(dir, 30, {}, {}, "title");
+  const Target map = target(title.report, "Map_Button");
+  ASSERT_TRUE(map.found);
+  const auto opened = runGame(dir, kBackAt - 5, e2e::pointerScript({{kOpenAt, kOpenAt + 1, map.x, map.y}}), {}, "map");
+  const Target ok = target(opened.report, "Start_Button");
+  ASSERT_TRUE(ok.found);
+  constexpr int kSecondAt = kOpenAt + 6;  // the title's buttons still show
+  constexpr int kFrames = kBackAt + 60;
+  for (const char* second : {"Map_Button", "Option_Button", "TutorialButton", "SaveResetButton"}) {
+    SCOPED_TRACE(second);
+    const Target t = target(title.report, second);
+    ASSERT_TRUE(t.found);
+    const auto run = runGame(dir, kFrames,
+                             e2e::pointerScript({{kOpenAt, kOpenAt + 1, map.x, map.y},
+                                                 {kSecondAt, kSecondAt + 1, t.x, t.y},
+                                                 {kBackAt, kBackAt + 1, ok.x, ok.y}}),
+                             {}, "twice");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.report["game"]["sceneFrame"], kFrames - 1) << "the game scene was not started again";
+    EXPECT_EQ(run.report["store"].value("Tutorial", 1), 0) << "the save is as it was";
+    EXPECT_FALSE(target(run.report, "Start_Button").found) << "no second map";
+    EXPECT_FALSE(target(run.report, "Close_Button").found) << "no options";
+    EXPECT_TRUE(target(run.report, "Map_Button").found) << "the title is back";
+    EXPECT_EQ(run.report["game"]["StartPlayGameStatus"], "Wait");
+  }
+}
+
 TEST(TitleMenus, EachSoundSwitchIsStoredAppliedAtOnceAndStaysOffAfterARestart) {
   SaveDir dir;
   const auto title = runGame(dir, 30, {}, {}, "title");

@@ -112,6 +112,32 @@ TEST_F(Menus, AForwardSelectionCopiesThePanelLinksItsBackButtonAndTheTitleLeaves
   EXPECT_FLOAT_EQ(copy()->find("Card")->getComponent<eng::SpriteRenderer>()->color.a, 1.f);
 }
 
+// The title is "leaving" (the input takes no tap on it) from the selection until it hides, and never longer: a
+// leave cut short (the panel removed halfway) must not leave its buttons dead, nor the copy's once it is back.
+TEST_F(Menus, APanelIsLeavingFromTheSelectionUntilItHidesOrItsLeaveIsCutShort) {
+  EXPECT_FALSE(MenuController::IsLeaving(option->gameObject()));
+  option->onSelect();
+  EXPECT_TRUE(MenuController::IsLeaving(hints->gameObject())) << "a sibling in the panel left";
+  EXPECT_TRUE(MenuController::IsLeaving(*titleMenu));
+  EXPECT_FALSE(MenuController::IsLeaving(*copy())) << "the panel opened is not leaving";
+  frames(20);
+  ASSERT_FALSE(titleMenu->activeSelf());
+  EXPECT_FALSE(MenuController::IsLeaving(hints->gameObject())) << "hidden: the mark went with the leave";
+
+  // Back to the title from the copy, and the copy's node removed in the middle of the copy's leave.
+  eng::GameObject* panel = copy();
+  MenuController* close = copyButton("Close_Button");
+  ASSERT_NE(close, nullptr);
+  leaveAnim(*close->gameObject().addComponent<MenuFinishMoveObjectController>());
+  frames(1);
+  close->onSelect();
+  EXPECT_TRUE(MenuController::IsLeaving(*panel));
+  EXPECT_FALSE(MenuController::IsLeaving(option->gameObject())) << "the title comes back";
+  e.destroy(&close->gameObject());
+  frames(1);
+  EXPECT_FALSE(MenuController::IsLeaving(*panel)) << "its task went with it";
+}
+
 // The copy's behaviours set it up when they start, a frame after the copy was made; the frame it was made in must
 // not draw it as its template was built (here: the card whole, before its pop-in's first look of alpha 0).
 TEST_F(Menus, APanelCopyIsNotDrawnBeforeItsFirstFrameThenShowsItsEnterAnimationsFirstLook) {
