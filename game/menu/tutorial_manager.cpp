@@ -9,9 +9,23 @@
 
 namespace game {
 
-void TutorialManager::onSingletonCreate() {
+// A saved run being resumed is not a first flight: its restored stars would run past every hint at once. The
+// tutorial stays due for the next fresh start. Only a saved run waiting for its restart (prompt open, or yes
+// chosen) counts: a 4 left by a run killed in play, or an odd stored value, is no run to resume.
+bool TutorialManager::Resuming() {
   const SaveData* save = SaveData::InstanceOrNull();
-  if (!(save && save->Tutorial())) mHigh = 5;
+  const int step = save ? save->ContinueStep() : 0;
+  return step == 2 || step == 3;
+}
+
+bool TutorialManager::TutorialDue() {
+  const SaveData* save = SaveData::InstanceOrNull();
+  return save && save->Tutorial() && !Resuming();
+}
+
+void TutorialManager::onSingletonCreate() {
+  // The field starts higher only for the guided run, whose own planets fill the gap; they go without it.
+  if (!TutorialDue()) mHigh = 5;
 }
 
 void TutorialManager::remapRefs(const eng::CloneMap& m) {
@@ -26,12 +40,8 @@ void TutorialManager::remapRefs(const eng::CloneMap& m) {
 void TutorialManager::onStart() {
   MySingletonObjectBase<TutorialManager>::onStart();
   SaveData* save = SaveData::Instance();
-  // A saved run being resumed is not a first flight: its restored stars would run past every hint at once. The
-  // tutorial stays due for the next fresh start. Only a saved run waiting for its restart (prompt open, or yes
-  // chosen) counts: a 4 left by a run killed in play, or an odd stored value, is no run to resume.
-  const int step = save ? save->ContinueStep() : 0;
-  const bool resuming = step == 2 || step == 3;
-  const bool tutorial = save && save->Tutorial() && !resuming;
+  const bool resuming = Resuming();
+  const bool tutorial = TutorialDue();
   for (auto& o : TutorialDispObjectList)
     if (eng::GameObject* g = o.get()) g->setActive(tutorial);
   for (auto& o : NotTutorialDispObjectList)

@@ -49,6 +49,8 @@ class TutorialManager : public MySingletonObjectBase<TutorialManager> {
   eng::Task TouchRun();
 
  private:
+  static bool Resuming();
+  static bool TutorialDue();
   eng::Vec3 TouchTarget(const TouchObject& t) const;
 };
 

@@ -186,6 +186,7 @@ TEST_F(ResumedTutorial, AResumedRunIsNotGuidedAndTheTutorialStaysDue) {
   EXPECT_EQ(save->Tutorial(), 1);
   EXPECT_FALSE(onlyTutorial->activeSelf());
   EXPECT_FALSE(onlyNormal->activeSelf()) << "the restart prompt has the screen";
+  EXPECT_EQ(tut->mHigh, 5.f) << "the field starts where an unguided run's does: the guided planets are gone";
   setStars(10);
   frames(3);
   EXPECT_EQ(e.time().timeScale, 1.f);
