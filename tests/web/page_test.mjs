@@ -1,6 +1,7 @@
 // Plays the web build in the system's headless Chromium at a phone's size, with touch:
 //   node page_test.mjs <page dir> [<out dir>]
-// Serves the page on 127.0.0.1, waits for the first frame, checks the picture is drawn, starts a run with a tap,
+// Serves the page on 127.0.0.1, waits for the first frame, checks the picture is drawn (at the screen's pixels when
+// asked, at the picture's own on this software-drawn GPU), starts a run with a tap,
 // swings until the score rises, hides the tab (the game pauses and saves), lets the run end and books it, reloads
 // and checks the saved values survived, then damages the save and checks it is moved aside. Prints the load time,
 // the frame times over 10 s and one closing line "web: N passed, N failed".
@@ -244,8 +245,9 @@ async function main() {
       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36',
     });
 
-    // Load: the data arrives, the first frame is drawn, the picture fills a 9:16 box centred on the screen.
-    await page.goto(url);
+    // Load: the data arrives, the first frame is drawn, the picture fills a 9:16 box centred on the screen. The
+    // screen's pixels are asked for: Chromium draws WebGL in software here, where the page would take fewer.
+    await page.goto(url + '?pixels=screen');
     await inPageUntil(page, () => rs.firstFrameAt !== null, 60000);
     const load = await inPage(page, () => ({ ready: rs.readyAt, firstFrame: rs.firstFrameAt, loaded: rs.loaded, bar: !!document.getElementById('loading') }));
     console.log(`load: data and program ready ${load.ready.toFixed(0)} ms, first frame ${load.firstFrame.toFixed(0)} ms after navigation`);
@@ -258,7 +260,9 @@ async function main() {
     fs.writeFileSync(path.join(outDir, 'title.png'), shot);
     const pic = pictureStats(shot);
     check(pic.lit > 0.3 && pic.colours > 50, 'the canvas shows the title picture', `${(pic.lit * 100).toFixed(0)}% lit, ${pic.colours} colours`);
-    check(pic.sharp > 50, 'the picture is drawn at the screen\'s pixels, not blown up', `${pic.sharp} sharp edges`);
+    const canvas = await inPage(page, () => [Module.canvas.width, Module.canvas.height]);
+    check(pic.sharp > 50 && canvas[0] >= 1169, 'the picture is drawn at the screen\'s pixels, not blown up',
+      `${pic.sharp} sharp edges, canvas ${canvas.join('x')}`);
 
     // A save from elsewhere (the desktop's file format) of a player past the guided first run, with a low high
     // score, so this run beats it and the game writes a new one. The store's own table layout (a change to it makes the game move this file aside); the
@@ -271,8 +275,12 @@ db.executemany("INSERT INTO kv(key, type, sval) VALUES(?, 2, ?)", [("HighScore",
 db.execute("INSERT INTO kv(key, type, ival) VALUES('Tutorial', 0, 0)")
 db.commit()`, seedFile]);
     await replaceSave(page, fs.readFileSync(seedFile));
-    await page.reload();
+    // From here on the page picks its pixels itself: the picture's own on a GPU drawn in software.
+    await page.goto(url);
     await inPageUntil(page, () => rs.firstFrameAt !== null, 60000);
+    const gpu = await inPage(page, () => ({ name: rs.gpu, software: rs.softwareGpu, size: [Module.canvas.width, Module.canvas.height] }));
+    check(gpu.software && gpu.size[0] === 540 && gpu.size[1] === 960, 'on a GPU drawn in software the canvas has the picture\'s own pixels',
+      `${gpu.size.join('x')} on ${gpu.name}`);
     let r = await waitFor(page, 'the title', (x) => x.game.StartPlayGameStatus === 'Wait', 10000).catch(() => report(page));
     check(r.store.HighScore === '0' && r.store.Coin === '7', 'a save from the desktop is read', `HighScore ${r.store.HighScore}, Coin ${r.store.Coin}`);
     check(r.game.StartPlayGameStatus === 'Wait' && r.game.score === 0, 'the title waits for a touch');
@@ -327,9 +335,10 @@ db.commit()`, seedFile]);
     console.log(`frames: ${ft.frames} in 10 s; work per frame median ${ft.workMedian.toFixed(2)} ms, p99 ${ft.workP99.toFixed(2)} ms; ` +
       `between frames median ${ft.gapMedian.toFixed(2)} ms, p99 ${ft.gapP99.toFixed(2)} ms`);
     fs.writeFileSync(path.join(outDir, 'frames.json'), JSON.stringify(ft, null, 2));
-    // Chromium draws WebGL in software here, at the phone's 1080x1920 pixels: this busy machine has shown 90 to
-    // 400 frames in 10 s. The count says the page goes on drawing; the figures above say how fast.
-    check(ft.frames > 50, 'the page keeps drawing frames', `${ft.frames} in 10 s`);
+    // Chromium draws WebGL in software here, at the picture's 540x960 pixels: this busy machine (load 18-20) has
+    // shown 390 to 550 frames in 10 s, and 130 to 140 at the screen's 1170x2079. The count says the page goes on
+    // drawing; the figures above say how fast.
+    check(ft.frames > 100, 'the page keeps drawing frames', `${ft.frames} in 10 s`);
     // The music (packed smaller than the desktop's and decoded by the game) goes on under the effects: every
     // second of the 10 has sound in it, the quietest second's loudest sample is said.
     const quietest = await inPage(page, (t) => {
