@@ -236,7 +236,9 @@ eng::Task ResultController::CreateScreenShot() {
   if (eng::GameObject* b = mShareBoard.get())
     if (auto* board = b->getComponent<ResultShareBoard>()) board->Init(mScreenShot);
   co_await eng::NextFrame{};
-  if (!shot.savePng(path)) eng::log::warn("could not write the share image " + path);
+  // A refused write (a full disk) is already reported by savePng with the path and the reason; the share then
+  // waits for an image that does not come, as it does on a platform without one.
+  shot.savePng(path);
 }
 
 }  // namespace game

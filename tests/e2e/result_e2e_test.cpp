@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e_util.h"
 #include "engine/render/image.h"
@@ -239,6 +241,22 @@ TEST(Result, ShareWritesTheImageAndHandsTheTextLinkAndImageOn) {
     EXPECT_EQ(readFile(dir.file("shared/share-1.png")), image);
     EXPECT_FALSE(e2e::fs::exists(dir.file("shared/share-2.txt"))) << "one press, one share";
   }
+}
+
+// A share image that cannot be written (here a folder stands where the file goes, as a full disk refuses it) is
+// said once, with the reason, and the result plays on.
+TEST(Result, AShareImageThatCannotBeWrittenIsOneWarning) {
+  SaveDir dir;
+  e2e::fs::create_directories(dir.file("SS.png/keep"));  // not empty, so the title start-up cannot remove it
+  const auto run = runGame(dir, 2100, e2e::pointerScript(toResult()), {}, "full");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(run.report["game"]["pickTargets"].contains("Result_Start_Button"));
+  std::istringstream err(readFile(dir.file("full.err")));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(err, l);)
+    if (l.find("SS.png") != std::string::npos && l.find("write") != std::string::npos) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 1u) << readFile(dir.file("full.err"));
+  EXPECT_NE(lines[0].find("SS.png: "), std::string::npos) << "the line gives the reason: " << lines[0];
 }
 
 // The desktop's share confirmation shows while the result waits for the next tap: it must leave PLAY AGAIN in
