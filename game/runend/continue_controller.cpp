@@ -96,8 +96,10 @@ void ContinueController::ClickUpdate(eng::GameObject* clicked) {
 }
 
 void ContinueController::HandleShowResult(Ads::Outcome) {
-  // Every outcome continues: the player is not punished for a video that failed or was closed early.
-  if (m_IsContinue) return;
+  // Every outcome continues: the player is not punished for a video that failed or was closed early. A video
+  // that turns up only after the player went on to the result reports to an offer that is gone: the run has
+  // ended, and lives given now would make the saved state look like a run interrupted with lives left.
+  if (m_IsContinue || m_GoNext) return;
   Gamesetting* gs = Gamesetting::Instance();
   if (Life* l = Life::Instance()) l->Add(std::min(gs ? gs->AdsContinueLifeNum() : 1, Life::MaxLife()));
   if (SaveData* save = SaveData::Instance()) save->ContinueCount(save->ContinueCount() + 1);

@@ -152,6 +152,29 @@ TEST_F(Offer, EveryVideoOutcomeContinuesTheRun) {
   }
 }
 
+// A video that only becomes ready after the player chose NO THANKS reports to an offer that is gone: the run has
+// ended and is being booked, so its lives must stay at 0 (lives there would save the ended run as interrupted).
+TEST_F(Offer, AVideoThatReportsAfterThePlayerWentOnContinuesNothing) {
+  for (Outcome o : {Outcome::Finished, Outcome::Skipped}) {
+    SCOPED_TRACE(int(o));
+    cc->Clear();
+    video.queueReadiness({true, false, false, false});  // ready when offered, then not when asked to play
+    video.queueOutcome(o, 2);
+    ASSERT_TRUE(open());
+    const size_t shown = video.shownPlacements().size();
+    cc->ClickUpdate(adOn);
+    cc->ClickUpdate(next);
+    frames(20);
+    ASSERT_FALSE(menu->activeSelf()) << "the offer closed without a continue";
+    ASSERT_EQ(video.shownPlacements().size(), shown) << "no video yet";
+    frames(120);  // the video turns up and reports
+    ASSERT_EQ(video.shownPlacements().size(), shown + 1);
+    EXPECT_EQ(Life::Count(), 0);
+    EXPECT_EQ(save->ContinueCount(), 0);
+    EXPECT_FALSE(cc->IsContinue());
+  }
+}
+
 TEST_F(Offer, TheGreyedOutButtonsDoNothingAndNextGoesOn) {
   setCoins(100);
   menu->setActive(true);
