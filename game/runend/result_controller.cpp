@@ -190,15 +190,27 @@ eng::Task ResultController::IsDrawRewardPlate() {
 eng::Task ResultController::CreateScreenShot() {
   const std::string path = ShareImagePath(engine());
   co_await eng::WaitSeconds{1.5};
-  // A video opened from the result covers the screen; the share image is of the result, so wait it out (and
-  // its picture's fade after it closed).
-  auto covered = [](const eng::ServiceHost* h) { return h && (h->capturesPointer() || h->anyOverlay()); };
-  if (const eng::ServiceHost* host = eng::ServiceHost::find(engine()); covered(host)) {
-    while (covered(host)) {
+  // The share image is of the result: a video opened from it covers the whole screen, and a reward plate (the
+  // daily gift's, the video's coins) covers the score and the stage. Wait them out, and the pictures' fade or
+  // leave after they closed.
+  auto videoShown = [](const eng::ServiceHost* h) { return h && (h->capturesPointer() || h->anyOverlay()); };
+  auto plateShown = [this] {
+    const Ads* ads = Ads::InstanceOrNull();
+    const ResultRewardPlate* plate = mRewardPlate.get();
+    return (ads && ads->IsDrawPlate()) || (plate && plate->IsDrawPlate());
+  };
+  for (bool waited = false;;) {
+    if (videoShown(eng::ServiceHost::find(engine()))) {
+      waited = true;
       co_await eng::NextFrame{};
-      host = eng::ServiceHost::find(engine());
+    } else if (plateShown()) {
+      waited = true;
+      co_await eng::NextFrame{};
+      if (!plateShown()) co_await eng::WaitRealSeconds{kPlateLeaveSeconds};
+    } else {
+      if (waited) co_await eng::NextFrame{};
+      break;
     }
-    co_await eng::NextFrame{};
   }
   co_await eng::EndOfFrame{};
   eng::Engine& e = engine();

@@ -27,6 +27,8 @@ class ResultController : public ListenerBase {
   // The texture path of the share image on the board.
   static constexpr const char* kScreenShotTexture = "runtime/ResultScreenShot";
   static constexpr float kScreenShotUnitsTall = 2.56f;
+  // Real time a closed reward plate takes to leave the picture (its panel's leave is shorter).
+  static constexpr double kPlateLeaveSeconds = 0.25;
 
   eng::Ref<ResultMaxLifeNotice> mMaxLifeNotice;
   eng::Ref<ResultGiftDay> mLoginDayNumber;

@@ -3,6 +3,7 @@
 // the same save folder, as a player would come back day after day.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -240,6 +241,34 @@ TEST(Result, ShareWritesTheImageAndHandsTheTextLinkAndImageOn) {
     EXPECT_EQ(readFile(dir.file("shared/share-1.txt")), c.text) << "the store link is empty in this build";
     EXPECT_EQ(readFile(dir.file("shared/share-1.png")), image);
     EXPECT_FALSE(e2e::fs::exists(dir.file("shared/share-2.txt"))) << "one press, one share";
+  }
+}
+
+// The share photo is of the result: a daily gift or a video taken before it is due (1.5 s into the screen) puts a
+// reward plate over the score, and the photo waits until that plate has gone. Compared with the photo of a result
+// left alone, the middle of the record and stage rows, where the plates stand, is the same (the starry sky
+// behind the card's edges moves, and the buttons further down may show their new state).
+TEST(Result, TheSharePhotoWaitsForARewardPlateToGo) {
+  SaveDir plainDir;
+  ASSERT_EQ(runGame(plainDir, 2100, e2e::pointerScript(toResult()), {}, "plain").exitCode, 0);
+  eng::RgbaImage plain;
+  ASSERT_TRUE(eng::RgbaImage::loadPng(plainDir.file("SS.png"), plain));
+  for (const char* button : {"Gift_Button_on", "Ads_Button_on"}) {
+    SCOPED_TRACE(button);
+    SaveDir dir;
+    const auto run = runGame(dir, 2800, e2e::pointerScript(toResultAnd({{button, kResultShown + 10}})), {}, "plate");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    eng::RgbaImage shot;
+    ASSERT_TRUE(eng::RgbaImage::loadPng(dir.file("SS.png"), shot));
+    ASSERT_EQ(shot.width(), plain.width());
+    ASSERT_EQ(shot.height(), plain.height());
+    int hidden = 0;
+    for (int y = 200; y < 280; ++y)
+      for (int x = 110; x < 430; ++x) {
+        const eng::Rgba8 a = shot.at(x, y), b = plain.at(x, y);
+        hidden += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+      }
+    EXPECT_EQ(hidden, 0) << "pixels of the record and stage rows covered in the photo";
   }
 }
 
