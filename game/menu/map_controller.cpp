@@ -249,7 +249,10 @@ void MapPlanetButton::WarpStageSetting() {
   }
 }
 
-void MapPlanetButton::onPointerDown(const eng::PointerEvent&) { WarpStageSetting(); }
+// A map already closing takes no choice: the touch input drops the same tap.
+void MapPlanetButton::onPointerDown(const eng::PointerEvent&) {
+  if (!MenuController::IsLeaving(gameObject())) WarpStageSetting();
+}
 
 void MapPlanetButton::remapRefs(const eng::CloneMap& map) { map.fix(mController); }
 

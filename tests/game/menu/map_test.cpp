@@ -210,6 +210,19 @@ TEST_F(Map, TheWarpWordStaysClearOfTheNumberAbove) {
   EXPECT_GT(checked, 0) << "some warp planet has a planet above it";
 }
 
+// A planet pressed while the map is already closing (its OK tapped just before) chooses nothing: the touch input
+// drops that tap, and a choice stored anyway would start a later run where the player never saw it chosen.
+TEST_F(Map, APlanetPressedWhileTheMapClosesChoosesNothing) {
+  openMap(12, 12);
+  auto* ok = find("Start_Button")->getComponent<MenuController>();
+  ok->SetGoToNextMenu(menuRoot);
+  ok->onSelect();
+  ASSERT_TRUE(MenuController::IsLeaving(*find(slot(6))));
+  find(slot(6))->getComponent<MapPlanetButton>()->onPointerDown({});
+  EXPECT_EQ(save->WarpStageId(), 1);
+  EXPECT_EQ(save->StartStageId(), 1);
+}
+
 TEST_F(Map, InDebugEveryTapStoresTheDebugStage) {
   gs->_IsDebug = true;
   gs->_DebugWarpStageId = 15;
