@@ -72,6 +72,8 @@ void Ads::Reward() {
   if (eng::SpriteRenderer* r = mCoinRenderList[0].get()) r->sprite = mCoinSpriteList[size_t(units)];
   if (eng::SpriteRenderer* r = mCoinRenderList[1].get()) r->sprite = mCoinSpriteList[size_t(tens)];
   SaveData* save = SaveData::Instance();
+  // The coins and the new view dates land together: a process killed in between must not pay the video twice.
+  const eng::StoreBatch booking(engine().store());
   if (CoinCounter* c = CoinCounter::Instance()) {
     c->Add(give, gs ? gs->MaxCoin() : 999);
     if (save) save->Coin(c->Count);

@@ -145,6 +145,7 @@ void Life::AutoBuy() {
       coins->Add(-gs->UseCoin(), kCounterMax);
     }
   if (SaveData* save = SaveData::InstanceOrNull()) {
+    const eng::StoreBatch booking = save->Transaction();  // the lives and the coins they cost land together
     save->NowLife(Count());
     if (coins) save->Coin(coins->Count);
     save->MaxLife(Count());

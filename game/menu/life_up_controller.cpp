@@ -227,6 +227,8 @@ void LifeUpController::ItemBuy() {
   const Gamesetting* gs = Gamesetting::InstanceOrNull();
   SaveData* save = SaveData::InstanceOrNull();
   if (!life || !coins || !gs) return;
+  // The life and its price land together: a process killed in between keeps neither.
+  const eng::StoreBatch booking(engine().store());
   life->Add(mItemBuyCount);
   if (save) save->NowLife(Life::Count());
   coins->Add(-gs->UseCoin(), kCounterMax);

@@ -82,6 +82,7 @@ void ContinueController::ClickUpdate(eng::GameObject* clicked) {
   } else if (name == "Coin_Button_on") {
     Gamesetting* gs = Gamesetting::Instance();
     SaveData* save = SaveData::Instance();
+    const eng::StoreBatch booking(engine().store());  // the price lands with the continue it bought
     if (CoinCounter* c = CoinCounter::Instance()) {
       c->Set(std::max<std::int64_t>(0, c->Count - m_NeedCointNum), gs ? gs->MaxCoin() : 999);
       // The price is paid for good even if the app is closed before the result books the run.

@@ -131,6 +131,7 @@ void ResultController::ClickUpdate(eng::GameObject* clicked_object) {
 void ResultController::GiftButtonClicked() {
   SaveData* save = SaveData::Instance();
   if (!save || !save->IsPresent()) return;
+  const eng::StoreBatch booking = save->Transaction();  // the gift lands with its date: never paid twice
   const int day = std::max(0, save->LoginCount()) % 7;
   if (ResultRewardPlate* p = mRewardPlate.get()) p->DrawPlateSetting(day);
   const Gamesetting* gs = Gamesetting::Instance();
