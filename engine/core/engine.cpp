@@ -565,8 +565,10 @@ void Engine::onActiveChanged(GameObject& o, bool wasActive) {
       }
     }
   } else {
-    // Tasks of a deactivated object stop for good.
-    scheduler_.stopObjectTree(o);
+    // Tasks of a deactivated object stop for good. Objects below it that were inactive already have none (an
+    // inactive object cannot start one), so the components listed here tell whether there are any.
+    if (std::any_of(scratch.comps.begin(), scratch.comps.end(), [](const Component* c) { return c->firstTask_; }))
+      scheduler_.stopObjectTree(o);
     for (auto& r : refs) {
       Component* c = r.get();
       if (!c || !c->enableState_) continue;
@@ -654,16 +656,15 @@ void Engine::destroyNow(GameObject& o) {
       stack.swap(e.stackScratch_);
     }
   } giveBack{tree, stack, *this};
-  // A scene load removes dozens of trees, most without a task: the scheduler's list is looked through only for
-  // a tree that has one. The whole tree was just marked; should the hooks below add objects to it, the second
-  // look goes through the list in full.
+  // A scene load removes dozens of trees, most without a task: the scheduler is asked only for a tree that has
+  // one. Should the hooks below add objects to the tree, it is asked again whatever the list says.
   auto anyTask = [&tree] {
     for (auto* g : tree)
       for (auto& c : g->components_)
-        if (c->liveTasks_ > 0) return true;
+        if (c->firstTask_) return true;
     return false;
   };
-  if (anyTask()) scheduler_.stopObjectTree(o, true);
+  if (anyTask()) scheduler_.stopObjectTree(o);
   const unsigned long long entered = serials_, moved = reparents_;
   for (auto* g : tree)
     for (auto& c : g->components_)
@@ -675,7 +676,7 @@ void Engine::destroyNow(GameObject& o) {
     for (auto& c : g->components_)
       if (c->created_ && !c->dead_) c->onDestroy();
   if (serials_ != entered || reparents_ != moved) scheduler_.stopObjectTree(o);
-  else if (anyTask()) scheduler_.stopObjectTree(o, true);
+  else if (anyTask()) scheduler_.stopObjectTree(o);
   for (auto* g : tree) {
     for (auto& c : g->components_) c->dead_ = true;
     g->dead_ = true;

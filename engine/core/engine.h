@@ -173,6 +173,7 @@ class Engine {
   void onComponentEnabledChanged(Component& c);
   void onTemplateComponent(Component& c) { byClass_.note(c); }
   void onReparented() { ++reparents_; }
+  unsigned long long reparents() const { return reparents_; }
 
  private:
   struct PendingDestroy {

@@ -29,6 +29,7 @@ class Collider2D;
 struct PointerEvent;
 class TaskHandle;
 class Task;
+struct TaskRecord;
 
 // Common root of GameObject and Component, only for weak references and destruction state.
 class Object : public std::enable_shared_from_this<Object> {
@@ -189,7 +190,9 @@ class Component : public Object {
   friend class ClassIndex;
   friend class Scheduler;
   GameObject* owner_ = nullptr;
-  int liveTasks_ = 0;  // started and not yet over (kept by the scheduler)
+  // The tasks started and not yet over, oldest first (kept by the scheduler).
+  TaskRecord* firstTask_ = nullptr;
+  TaskRecord* lastTask_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;      // onCreate ran
   bool started_ = false;      // onStart ran

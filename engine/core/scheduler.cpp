@@ -37,6 +37,7 @@ Task::Awaiter Task::promise_type::await_transform(TaskHandle& h) {
   if (h.done()) return {true};
   record->scheduler->beginWait(*record, WaitKind::Task);
   record->awaited = h.record();
+  if (auto a = record->awaited.lock()) ++a->waiters;
   return {};
 }
 Task::Awaiter Task::promise_type::await_transform(Task& t) {
@@ -59,8 +60,18 @@ void TaskHandle::stop() {
 
 Scheduler::~Scheduler() { stopAll(); }
 
-void Scheduler::beginWait(TaskRecord& r, WaitKind k) {
+void Scheduler::leaveTaskWait(TaskRecord& r) {
+  if (!waitsOnTask(r)) return;
+  if (auto a = r.awaited.lock()) --a->waiters;
+}
+
+void Scheduler::setWait(TaskRecord& r, WaitKind k) {
+  leaveTaskWait(r);
   r.wait = k;
+}
+
+void Scheduler::beginWait(TaskRecord& r, WaitKind k) {
+  setWait(r, k);
   r.frame = engine_.time().frameCount;
   r.condition = nullptr;
   r.awaited.reset();
@@ -73,7 +84,13 @@ TaskHandle Scheduler::start(Component* owner, Task task, std::string name) {
   rec->handle.promise().record = rec.get();
   rec->scheduler = this;
   rec->owner = owner;
-  if (owner) ++owner->liveTasks_;
+  rec->serial = ++serials_;
+  if (owner) {
+    rec->prevOfOwner = owner->lastTask_;
+    if (owner->lastTask_) owner->lastTask_->nextOfOwner = rec.get();
+    else owner->firstTask_ = rec.get();
+    owner->lastTask_ = rec.get();
+  }
   rec->name = std::move(name);
   tasks_.push_back(rec);
   resume(*rec);
@@ -101,7 +118,7 @@ bool Scheduler::ready(const TaskRecord& r) const {
 
 void Scheduler::resume(TaskRecord& r) {
   if (r.finished || r.killed || r.running) return;
-  r.wait = WaitKind::None;
+  setWait(r, WaitKind::None);
   r.running = true;
   ++passDepth_;
   r.handle.resume();
@@ -115,12 +132,16 @@ void Scheduler::finish(TaskRecord& r) {
     r.handle.destroy();
     r.handle = {};
   }
-  if (!r.killed) r.finished = true;
-  if (r.owner) --r.owner->liveTasks_;
+  if (!r.killed) {
+    leaveTaskWait(r);
+    r.finished = true;
+  }
+  unlinkFromOwner(r);
   r.condition = nullptr;
   dirty_ = true;
-  // A waiter resumes as soon as the task it waits for is over, in the same pass.
-  for (size_t i = 0; i < tasks_.size(); ++i) {
+  // A waiter resumes as soon as the task it waits for is over, in the same pass. (A wait always begins on a
+  // task not yet over, so every waiter is counted on the record it waits for.)
+  for (size_t i = 0; r.waiters > 0 && i < tasks_.size(); ++i) {
     TaskRecord& w = *tasks_[i];
     if (w.wait == WaitKind::Task && !w.finished && !w.killed && !w.running) {
       auto a = w.awaited.lock();
@@ -153,40 +174,88 @@ void Scheduler::endOfFrame() {
   compact();
 }
 
+void Scheduler::unlinkFromOwner(TaskRecord& r) {
+  Component* o = r.owner;
+  if (!o || (!r.prevOfOwner && o->firstTask_ != &r)) return;  // not listed (any more)
+  if (r.prevOfOwner) r.prevOfOwner->nextOfOwner = r.nextOfOwner;
+  else o->firstTask_ = r.nextOfOwner;
+  if (r.nextOfOwner) r.nextOfOwner->prevOfOwner = r.prevOfOwner;
+  else o->lastTask_ = r.prevOfOwner;
+  r.prevOfOwner = r.nextOfOwner = nullptr;
+}
+
 void Scheduler::stop(TaskRecord& r) {
   if (r.finished || r.killed) return;
+  leaveTaskWait(r);
   r.killed = true;
   dirty_ = true;
   // A task that stops itself (or its owner) while running is destroyed once it suspends.
   if (!r.running) finish(r);
 }
 
-void Scheduler::stopOwner(const Component* owner, std::string_view name) {
-  for (size_t i = 0; i < tasks_.size(); ++i) {
-    auto r = tasks_[i];
-    if (r->owner == owner && r->name == name) stop(*r);
-  }
+Scheduler::Batch Scheduler::takeBatch() {
+  // By value: a nested stop may grow batches_ and move the lists.
+  if (batches_.size() <= size_t(batchDepth_)) batches_.resize(size_t(batchDepth_) + 1);
+  Batch b;
+  b.swap(batches_[size_t(batchDepth_++)]);
+  return b;
 }
 
-void Scheduler::stopOwner(const Component* owner) {
-  for (size_t i = 0; i < tasks_.size(); ++i) {
-    auto r = tasks_[i];
-    if (r->owner == owner) stop(*r);
-  }
+void Scheduler::giveBack(Batch& b) {
+  b.clear();
+  b.swap(batches_[size_t(--batchDepth_)]);
 }
 
-void Scheduler::stopObjectTree(const GameObject& root, bool treeMarked) {
-  // A scene load asks this twice per root for every task there is: look before holding a record, and hold it
-  // only for the stop (which may start or end other tasks and so move the list).
-  for (size_t i = 0; i < tasks_.size(); ++i) {
-    const TaskRecord& peek = *tasks_[i];
-    if (!peek.owner || peek.finished || peek.killed) continue;
-    const GameObject& o = peek.owner->gameObject();
-    if (treeMarked && !o.isDestroying()) continue;
-    if (&o != &root && !o.isDescendantOf(&root)) continue;
-    auto r = tasks_[i];
+void Scheduler::gatherTree(const GameObject& o, Batch& out) {
+  for (auto& c : o.components())
+    for (TaskRecord* r = c->firstTask_; r; r = r->nextOfOwner) out.push_back(r->shared_from_this());
+  for (const GameObject* ch : o.children()) gatherTree(*ch, out);
+}
+
+void Scheduler::stopBatch(Batch& batch, const GameObject* root, std::string_view* name) {
+  // As one pass over the whole list in start order would: a task is stopped if it still belongs to the set
+  // when its turn comes.
+  if (root)
+    std::sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a->serial < b->serial; });
+  for (auto& r : batch) {
+    if (r->finished || r->killed) continue;
+    if (name && r->name != *name) continue;
+    if (root) {
+      const GameObject& o = r->owner->gameObject();
+      if (&o != root && !o.isDescendantOf(root)) continue;
+    }
     stop(*r);
   }
+}
+
+void Scheduler::stopOwner(const Component* owner, std::string_view name) { stopOwned(owner, &name); }
+
+void Scheduler::stopOwner(const Component* owner) { stopOwned(owner, nullptr); }
+
+void Scheduler::stopOwned(const Component* owner, std::string_view* name) {
+  if (!owner->firstTask_) return;
+  Batch batch = takeBatch();
+  for (;;) {
+    batch.clear();
+    for (TaskRecord* r = owner->firstTask_; r; r = r->nextOfOwner) batch.push_back(r->shared_from_this());
+    const unsigned long long started = serials_;
+    stopBatch(batch, nullptr, name);
+    if (serials_ == started) break;  // else a stop started another task, which the same pass would have met
+  }
+  giveBack(batch);
+}
+
+void Scheduler::stopObjectTree(const GameObject& root) {
+  Batch batch = takeBatch();
+  for (;;) {
+    batch.clear();
+    gatherTree(root, batch);
+    if (batch.empty()) break;
+    const unsigned long long started = serials_, moved = engine_.reparents();
+    stopBatch(batch, &root, nullptr);
+    if (serials_ == started && engine_.reparents() == moved) break;
+  }
+  giveBack(batch);
 }
 
 void Scheduler::stopAll() {

@@ -25,9 +25,8 @@ class Scheduler {
   void stop(TaskRecord& r);
   void stopOwner(const Component* owner, std::string_view name);  // by name
   void stopOwner(const Component* owner);                         // all of the owner's tasks
-  // The tasks of every component below root. `treeMarked`: every object below root is being destroyed (and no
-  // other object joined it since), so the tasks of objects that are not can be passed over at a glance.
-  void stopObjectTree(const GameObject& root, bool treeMarked = false);
+  // The tasks of root's components and of every descendant's, in start order.
+  void stopObjectTree(const GameObject& root);
   void stopAll();
   size_t count() const;  // tasks still running or waiting
 
@@ -40,11 +39,30 @@ class Scheduler {
   void finish(TaskRecord& r);
   void beginWait(TaskRecord& r, WaitKind k);
   void compact();
+  // Bookkeeping of the waits on another task (TaskRecord::waiters): finish() looks for waiters only if the task
+  // has some.
+  static bool waitsOnTask(const TaskRecord& r) { return r.wait == WaitKind::Task && !r.finished && !r.killed; }
+  static void leaveTaskWait(TaskRecord& r);  // before r's wait, or r itself, ends
+  void setWait(TaskRecord& r, WaitKind k);
+  void unlinkFromOwner(TaskRecord& r);
+  // Stopping a set of tasks: the set is gathered first (each stop may end or start others), then stopped in start
+  // order, and gathered again if a stop started a task or moved an object.
+  using Batch = std::vector<std::shared_ptr<TaskRecord>>;
+  Batch takeBatch();
+  void giveBack(Batch& b);
+  static void gatherTree(const GameObject& o, Batch& out);
+  void stopBatch(Batch& batch, const GameObject* root, std::string_view* name);
+  void stopOwned(const Component* owner, std::string_view* name);  // all of them without a name
 
   Engine& engine_;
   std::vector<std::shared_ptr<TaskRecord>> tasks_;
   bool dirty_ = false;
   int passDepth_ = 0;  // no compaction while a pass iterates
+  unsigned long long serials_ = 0;
+  // One batch per nesting level (a stop runs code that may stop again), kept for their room: stopping a
+  // deactivated object's tasks allocates nothing once they have grown.
+  std::vector<Batch> batches_;
+  int batchDepth_ = 0;
 };
 
 }  // namespace eng

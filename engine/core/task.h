@@ -136,10 +136,16 @@ class Task {
   Handle h_;
 };
 
-struct TaskRecord {
+struct TaskRecord : std::enable_shared_from_this<TaskRecord> {
   Task::Handle handle;
   Scheduler* scheduler = nullptr;
   Component* owner = nullptr;  // raw: the scheduler kills the task before its owner goes away
+  // The owner's tasks not yet over, in start order, so that stopping an owner's or a tree's tasks looks only at
+  // those and not at every task there is.
+  TaskRecord* prevOfOwner = nullptr;
+  TaskRecord* nextOfOwner = nullptr;
+  unsigned long long serial = 0;  // start order
+  int waiters = 0;                // tasks waiting for this one to finish
   std::string name;
   WaitKind wait = WaitKind::None;
   double until = 0;

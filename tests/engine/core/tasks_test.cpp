@@ -305,3 +305,80 @@ static_assert(!Awaitable<eng::WaitUntil<HoldsRef>>, "a condition owning a Ref");
 static_assert(!Awaitable<eng::WaitWhile<std::function<bool()>>>, "a condition on the heap");
 
 }  // namespace
+
+namespace {
+
+// Stopping the tasks of a tree: every task of the tree's objects and none of the others', unwound in the order
+// the tasks started whichever object holds them; a task elsewhere that awaits one of them goes on at once.
+struct Tagged : eng::Component {
+  ENG_CLONEABLE(Tagged)
+  std::vector<std::string>* log = nullptr;
+  eng::Task loop(std::string tag) {
+    struct Guard {
+      std::vector<std::string>* log;
+      std::string tag;
+      ~Guard() { log->push_back(tag); }
+    } g{log, tag};
+    for (;;) co_await eng::NextFrame{};
+  }
+  eng::TaskHandle awaited;
+  eng::Task await() {
+    co_await awaited;
+    log->push_back("waiter on");
+  }
+};
+
+TEST(Tasks, StoppingATreeStopsItsTasksInStartOrderAndNoOthers) {
+  struct Case {
+    const char* what;
+    bool destroy;  // or deactivate
+    const char* top;
+    std::vector<std::string> stopped;  // in this order, then the waiter (outside) goes on in the same call
+    size_t running;                    // tasks left
+  };
+  const Case cases[] = {
+      {"deactivate root", false, "root", {"g1", "r3", "c4", "g5"}, 1},
+      {"deactivate child", false, "child", {"g1", "c4", "g5"}, 2},
+      {"destroy root", true, "root", {"g1", "r3", "c4", "g5"}, 1},
+      {"destroy child", true, "child", {"g1", "c4", "g5"}, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::string> log;
+    Engine e;
+    eng::GameObject* root = e.createObject("root");
+    eng::GameObject* child = e.createObject("child", root);
+    eng::GameObject* grand = e.createObject("grand", child);
+    eng::GameObject* outside = e.createObject("outside");
+    auto add = [&log](eng::GameObject* o) {
+      auto* t = o->addComponent<Tagged>();
+      t->log = &log;
+      return t;
+    };
+    Tagged *r = add(root), *c = add(child), *g = add(grand), *g2 = add(grand), *out = add(outside);
+    e.frame();
+    g->startTask(g->loop("g1"));
+    out->startTask(out->loop("o2"));
+    r->startTask(r->loop("r3"));
+    c->startTask(c->loop("c4"));
+    out->awaited = g2->startTask(g2->loop("g5"));
+    out->startTask(out->await());
+    e.frame();
+    ASSERT_TRUE(log.empty());
+    eng::GameObject* top = std::string(k.top) == "root" ? root : child;
+    if (k.destroy) {
+      e.destroy(top);
+      e.frame();
+    } else {
+      top->setActive(false);
+    }
+    std::vector<std::string> want = k.stopped;
+    want.push_back("waiter on");
+    EXPECT_EQ(log, want);
+    EXPECT_EQ(e.scheduler().count(), k.running);
+    for (int i = 0; i < 3; ++i) e.frame();
+    EXPECT_EQ(log, want);
+  }
+}
+
+}  // namespace
