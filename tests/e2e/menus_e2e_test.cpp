@@ -98,12 +98,14 @@ TEST(TitleMenus, ASecondTapOnTheLeavingTitleDoesNothing) {
   const auto opened = runGame(dir, kBackAt - 5, e2e::pointerScript({{kOpenAt, kOpenAt + 1, map.x, map.y}}), {}, "map");
   const Target ok = target(opened.report, "Start_Button");
   ASSERT_TRUE(ok.found);
-  constexpr int kSecondAt = kOpenAt + 6;  // the title's buttons still show
+  constexpr int kSecondAt = kOpenAt + 6;
   constexpr int kFrames = kBackAt + 60;
+  const auto leaving = runGame(dir, kSecondAt, e2e::pointerScript({{kOpenAt, kOpenAt + 1, map.x, map.y}}), {}, "fading");
   for (const char* second : {"Map_Button", "Option_Button", "TutorialButton", "SaveResetButton"}) {
     SCOPED_TRACE(second);
     const Target t = target(title.report, second);
     ASSERT_TRUE(t.found);
+    ASSERT_TRUE(target(leaving.report, second).found) << "still on screen, fading, when the second tap comes";
     const auto run = runGame(dir, kFrames,
                              e2e::pointerScript({{kOpenAt, kOpenAt + 1, map.x, map.y},
                                                  {kSecondAt, kSecondAt + 1, t.x, t.y},
