@@ -624,7 +624,9 @@ void Engine::destroyComponentNow(Component& c) {
     c.enableState_ = false;
     c.onDisable();
   }
+  const unsigned long long entered = serials_, moved = reparents_;
   if (c.created_) c.onDestroy();
+  if (serials_ != entered || reparents_ != moved) linksChanged_ = true;
   scheduler_.stopOwner(&c);  // in case a hook started one
   c.dead_ = true;
   needsCompact_ = true;
@@ -675,8 +677,12 @@ void Engine::destroyNow(GameObject& o) {
   for (auto* g : tree)
     for (auto& c : g->components_)
       if (c->created_ && !c->dead_) c->onDestroy();
-  if (serials_ != entered || reparents_ != moved) scheduler_.stopObjectTree(o);
-  else if (anyTask()) scheduler_.stopObjectTree(o);
+  if (serials_ != entered || reparents_ != moved) {
+    linksChanged_ = true;  // compact() sees to what a hook put into the tree or took out of it
+    scheduler_.stopObjectTree(o);
+  } else if (anyTask()) {
+    scheduler_.stopObjectTree(o);
+  }
   for (auto* g : tree) {
     for (auto& c : g->components_) c->dead_ = true;
     g->dead_ = true;
@@ -715,8 +721,27 @@ void Engine::processDestroys(bool all) {
   compact();
 }
 
+void Engine::mendLinks() {
+  // Destroy hooks created objects or moved them since the trees they touched were taken apart. What sits under a
+  // removed object goes with it, hooks and all (which may do the same again); a removed object that a hook moved
+  // under a live one is let go by it. Either way no pointer is left to memory about to be freed.
+  bool any = false;
+  for (int guard = 0; linksChanged_ && guard < 64; ++guard) {
+    linksChanged_ = false;
+    any = true;
+    std::vector<GameObject*> orphans;
+    for (auto& o : objects_)
+      if (!o->dead_ && o->parent_ && o->parent_->dead_) orphans.push_back(o.get());
+    for (GameObject* o : orphans) destroyNow(*o);
+  }
+  if (!any) return;
+  for (auto& o : objects_)
+    if (o->dead_ && o->parent_ && !o->parent_->dead_) std::erase(o->parent_->children_, o.get());
+}
+
 void Engine::compact() {
   if (!needsCompact_) return;
+  if (linksChanged_) mendLinks();
   needsCompact_ = false;
   std::erase_if(components_, [this](Component* c) {
     if (!c->dead_) return false;

@@ -189,6 +189,7 @@ class Engine {
   void markDestroying(GameObject& o);
   void doLoadScene();
   void compact();
+  void mendLinks();
   GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& created,
                         bool root = true);
   // Recycling of removed copies (see setRecycling).
@@ -248,6 +249,7 @@ class Engine {
   int activeDepth_ = 0;
   std::vector<PendingDestroy> destroys_;
   bool needsCompact_ = false;
+  bool linksChanged_ = false;  // a destroy hook created or moved objects (see mendLinks)
   bool startsPending_ = false;  // some component may be due its first-frame hook
   bool recycling_ = pool::kRecycles;
   std::vector<ParkedList> parked_;  // one per shape seen; a game has a few dozen

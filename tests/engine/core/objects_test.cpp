@@ -2,6 +2,7 @@
 // instantiate, deferred destroy, scene loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -392,6 +393,101 @@ TEST(Destroy, DestroyedDuringAPhaseGetsNoLaterCallbacksThatFrame) {
   k->victim = v;
   e.frame();
   EXPECT_EQ(log, (std::vector<std::string>{"v.disable", "v.destroy"}));
+}
+
+// What a destroy hook attaches to a tree being removed goes with the tree (with its own hooks); what it takes out
+// of the tree is still removed, and the object it was put under keeps no pointer to it. Afterwards every parent
+// and child link joins objects of the scene.
+TEST(Destroy, WhatAHookPutsUnderADyingTreeGoesWithItAndNoLinkDangles) {
+  struct Meddler : Component {
+    ENG_CLONEABLE(Meddler)
+    std::function<void()> hook;
+    void onDestroy() override {
+      if (hook) hook();
+    }
+  };
+  // The scene: root > child, other, live > stray. root and other are removed in that order (by destroy, or by a
+  // scene load that keeps live); a hook on child (or on other) does `act` to the object it is handed.
+  using Act = std::function<void(GameObject* child, GameObject* live, eng::Ref<GameObject>& made)>;
+  const Act makeUnderChild = [](GameObject* c, GameObject*, eng::Ref<GameObject>& made) {
+    made = c->engine().createObject("made", c);
+    made->addComponent<Recorder>()->id = "made";
+  };
+  struct Case {
+    const char* what;
+    bool sceneLoad;
+    bool hookOnOther;
+    Act act;
+    std::vector<std::string> destroyed;  // recorders whose destroy hook ran, sorted
+    int liveChildren;
+  };
+  const Case cases[] = {
+      {"a new object under the dying child", false, false, makeUnderChild, {"child", "made", "other"}, 1},
+      {"a live object moved under the dying child", false, false,
+       [](GameObject* c, GameObject* live, eng::Ref<GameObject>& made) {
+         made = live->child(0);
+         made->setParent(c);
+       },
+       {"child", "other", "stray"}, 0},
+      {"the dying child moved under a live object", false, false,
+       [](GameObject* c, GameObject* live, eng::Ref<GameObject>& made) {
+         made = c;
+         c->setParent(live);
+       },
+       {"child", "other"}, 1},
+      {"a new object under a tree removed before, in the same pass", false, true, makeUnderChild,
+       {"child", "made", "other"}, 1},
+      {"a new object under the dying child, in a scene load", true, false, makeUnderChild,
+       {"child", "made", "other"}, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Engine e;
+    std::vector<std::string> log;
+    e.registerScene(0, "empty", [](Engine&) {});
+    GameObject* root = e.createObject("root");
+    GameObject* child = e.createObject("child", root);
+    rec(child, log, "child");
+    GameObject* other = e.createObject("other");
+    rec(other, log, "other");
+    GameObject* live = e.createObject("live");
+    rec(e.createObject("stray", live), log, "stray");
+    eng::Ref<GameObject> made;
+    auto* m = (k.hookOnOther ? other : child)->addComponent<Meddler>();
+    m->hook = [&] {
+      k.act(child, live, made);
+      if (made && made->name() == "made") made->getComponent<Recorder>()->log = &log;
+    };
+    e.frame();
+    log.clear();
+    if (k.sceneLoad) {
+      e.destroy(other);  // the load removes the scene's roots first, then what was destroyed
+      e.dontDestroyOnLoad(live);
+      e.loadScene(0);
+    } else {
+      e.destroy(root);
+      e.destroy(other);
+    }
+    e.frame();
+    e.frame();
+    std::vector<std::string> got;
+    for (auto& l : log)
+      if (auto dot = l.find(".destroy"); dot != std::string::npos) got.push_back(l.substr(0, dot));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, k.destroyed);
+    EXPECT_FALSE(made) << "what the hook moved or made is removed";
+    EXPECT_EQ(live->childCount(), k.liveChildren);
+    // Links only between objects of the scene (compared as addresses: nothing freed is read).
+    auto listed = [&e](const GameObject* p) {
+      for (auto& o : e.objects())
+        if (o.get() == p) return true;
+      return false;
+    };
+    for (auto& o : e.objects()) {
+      EXPECT_TRUE(!o->parent() || listed(o->parent())) << o->name() << " has a parent that is gone";
+      for (auto* ch : o->children()) EXPECT_TRUE(listed(ch)) << o->name() << " has a child that is gone";
+    }
+  }
 }
 
 TEST(Destroy, DelayCountsGameTime) {
