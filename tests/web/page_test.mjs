@@ -335,9 +335,9 @@ db.commit()`, seedFile]);
     console.log(`frames: ${ft.frames} in 10 s; work per frame median ${ft.workMedian.toFixed(2)} ms, p99 ${ft.workP99.toFixed(2)} ms; ` +
       `between frames median ${ft.gapMedian.toFixed(2)} ms, p99 ${ft.gapP99.toFixed(2)} ms`);
     fs.writeFileSync(path.join(outDir, 'frames.json'), JSON.stringify(ft, null, 2));
-    // Chromium draws WebGL in software here, at the picture's 540x960 pixels: this busy machine (load 18-20) has
-    // shown 390 to 550 frames in 10 s, and 130 to 140 at the screen's 1170x2079. The count says the page goes on
-    // drawing; the figures above say how fast.
+    // Chromium draws WebGL in software here, at the picture's 540x960 pixels: on this busy machine the run has
+    // shown 209 to 451 frames in 10 s (load 18 to 47); at the screen's 1170x2079 the title showed a third as many.
+    // The count says the page goes on drawing; the figures above say how fast.
     check(ft.frames > 100, 'the page keeps drawing frames', `${ft.frames} in 10 s`);
     // The music (packed smaller than the desktop's and decoded by the game) goes on under the effects: every
     // second of the 10 has sound in it, the quietest second's loudest sample is said.
