@@ -1,7 +1,6 @@
 #include "engine/core/pool.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -78,7 +77,10 @@ void reserveHeap(std::size_t bytes) {
   for (std::size_t got = 0; got < bytes; got += kChunk) {
     void* c = std::malloc(kChunk);
     if (!c) break;
-    std::memset(c, 0, kChunk);  // the write is what maps the page
+    // The write is what maps the page. One byte a page, through a volatile pointer: a malloc followed by a
+    // zeroing memset becomes calloc, which skips fresh heap memory as already zero and so maps nothing.
+    auto* bytes = static_cast<volatile unsigned char*>(c);
+    for (std::size_t at = 0; at < kChunk; at += 4096) bytes[at] = 1;
     chunks.push_back(c);
   }
   // Freed from the top down, the chunks merge back into one free block at the heap's end.
