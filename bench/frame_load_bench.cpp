@@ -18,6 +18,8 @@
 // (the recording runs in a child process, hence %p):
 //   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/tmp/cg_load.%p
 //     build/rel/bench/bench_frame --benchmark_filter=CallgrindLoad
+// It prints each of those frames' heap allocations on stderr; with RS_ALLOC_SITES=N it lists the N busiest call
+// stacks of frame RS_ALLOC_FRAME (default 2, the first scene build).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,11 +31,13 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "bench/support/bench_game.h"
 #include "bench/support/pointer_tape.h"
 #include "engine/core/camera.h"
@@ -363,17 +367,29 @@ void BM_CallgrindLoadFrames(benchmark::State& state) {
     r.samples = samples;
     Game g(&r, true);
     FrameKinds kinds;
+    const char* sitesEnv = std::getenv("RS_ALLOC_SITES");
+    const char* frameEnv = std::getenv("RS_ALLOC_FRAME");
+    const int sites = sitesEnv ? std::atoi(sitesEnv) : 0;
+    const size_t sampled = frameEnv ? size_t(std::max(1, std::atoi(frameEnv))) : 2;
     for (size_t f = 0; f < samples.size(); ++f) {
+      if (sites > 0) bench::setSiteSampling(f + 1 == sampled);
+      const std::uint64_t a0 = bench::allocationCount();
       CALLGRIND_ZERO_STATS;
       CALLGRIND_TOGGLE_COLLECT;
       g.e.frame();
       CALLGRIND_TOGGLE_COLLECT;
+      const std::uint64_t allocs = bench::allocationCount() - a0;
       const Kind k = kinds.after(g.e);
       if (k == kPlay) continue;
       const std::string label = "frame " + std::to_string(f + 1) + " " + kKindNames[size_t(k)];
       CALLGRIND_DUMP_STATS_AT(label.c_str());
+      std::fprintf(stderr, "%s: %llu allocations\n", label.c_str(), static_cast<unsigned long long>(allocs));
     }
     CALLGRIND_ZERO_STATS;
+    if (sites > 0) {
+      bench::setSiteSampling(false);
+      bench::printAllocationSites(stderr, sites);
+    }
   }
 }
 BENCHMARK(BM_CallgrindLoadFrames)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -32,7 +32,8 @@ std::uint64_t gUnrecorded = 0;  // table full
 thread_local bool tInside = false;
 thread_local bool tSampler = false;  // the thread that switched sampling on
 
-void record(std::size_t n) {
+// Not inlined: the frames skipped below are this one and allocate()'s.
+[[gnu::noinline]] void record(std::size_t n) {
   if (tInside) return;
   tInside = true;
   void* frames[kDepth + kSkip];
