@@ -45,7 +45,9 @@ ClassIndex::ClassIndex() {
   classes_.reserve(512);
   classTable_.assign(1024, 0);
   families_.reserve(1024);
+  members_.reserve(4096);
   familyTable_.assign(2048, 0);
+  casts_.resize(4096);
   queries_.reserve(256);
   seenRecords_.reserve(1024);
   seenTable_.assign(2048, 0);
@@ -72,6 +74,7 @@ int ClassIndex::classOf(const std::type_info& t) {
   classes_.push_back({&t});
   classTable_[i] = k + 1;
   classes_[size_t(k)].basesKnown = readBases(t, k);
+  if (!classes_[size_t(k)].basesKnown) unsorted_.push_back(k);
   return k;
 }
 
@@ -88,7 +91,7 @@ int ClassIndex::familyOf(const std::type_info& t, size_t hash, bool make) {
   size_t i = hashSlot(hash, familyTable_.size());
   while (familyTable_[i] != 0) i = (i + 1) & (familyTable_.size() - 1);
   const int f = int(families_.size());
-  families_.push_back({&t, hash, {}});
+  families_.push_back({&t, hash, -1});
   familyTable_[i] = f + 1;
   return f;
 }
@@ -115,8 +118,13 @@ bool ClassIndex::readBases(const std::type_info& t, int cls) {
 #if defined(__GLIBCXX__)
   if (!gReadTypeRecords) return false;
   Family& f = families_[size_t(familyOfRecord(t))];
-  if (!f.classes.empty() && f.classes.back().cls == cls) f.classes.back().ask = true;
-  else f.classes.push_back({cls, false});
+  // A class's bases are all read at once, so a second visit of this family finds the class at its head.
+  if (f.head >= 0 && members_[size_t(f.head)].cls == cls) {
+    members_[size_t(f.head)].ask = true;
+  } else {
+    members_.push_back({cls, false, f.head});
+    f.head = int(members_.size() - 1);
+  }
   if (typeid(t) == typeid(abi::__si_class_type_info))
     return readBases(*static_cast<const abi::__si_class_type_info&>(t).__base_type, cls);
   if (typeid(t) == typeid(abi::__vmi_class_type_info)) {
@@ -165,11 +173,10 @@ ClassIndex::Query& ClassIndex::prepare(int query, const std::type_info& t) {
   }
   // Until some class derives from T, T has no family.
   if (q.family < 0) q.family = familyOf(t, q.hash, false);
-  for (; q.seen < classes_.size(); ++q.seen) {
-    const Class& k = classes_[q.seen];
-    if (k.basesKnown) continue;  // in the families
-    if (k.type == &t) q.match.push_back(int(q.seen));
-    else q.unknown.push_back(int(q.seen));
+  for (; q.seen < unsorted_.size(); ++q.seen) {
+    const int cls = unsorted_[q.seen];
+    if (classes_[size_t(cls)].type == &t) q.match.push_back(cls);
+    else q.unknown.push_back(cls);
   }
   return q;
 }
@@ -188,7 +195,8 @@ const GameObject* ClassIndex::first(int query, const std::type_info& t, IsA isA,
         best = c->owner_;
   };
   if (q.family >= 0)
-    for (const Member& m : families_[size_t(q.family)].classes) scan(m.cls, m.ask);
+    for (int m = families_[size_t(q.family)].head; m >= 0; m = members_[size_t(m)].next)
+      scan(members_[size_t(m)].cls, members_[size_t(m)].ask);
   for (int cls : q.match) scan(cls, false);
   // A class not cast yet matters only if it may hold an object older than the best so far.
   std::erase_if(q.unknown, [&](int cls) {
@@ -218,11 +226,29 @@ std::vector<const GameObject*>& ClassIndex::all(int query, const std::type_info&
       if (counts(*c, includeInactive) && (!ask || isA(*c))) out.push_back(c->owner_);
   };
   if (q.family >= 0)
-    for (const Member& m : families_[size_t(q.family)].classes) collect(m.cls, m.ask);
+    for (int m = families_[size_t(q.family)].head; m >= 0; m = members_[size_t(m)].next)
+      collect(members_[size_t(m)].cls, members_[size_t(m)].ask);
   for (int cls : q.match) collect(cls, false);
   std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
+}
+
+void ClassIndex::addCast(int query, int cls, int offset) {
+  if (2 * (castCount_ + 1) > casts_.size()) {
+    std::vector<Cast> old(casts_.size() * 2);
+    old.swap(casts_);
+    for (const Cast& k : old) {
+      if (k.query < 0) continue;
+      size_t i = castSlot(k.query, k.cls) & (casts_.size() - 1);
+      while (casts_[i].query >= 0) i = (i + 1) & (casts_.size() - 1);
+      casts_[i] = k;
+    }
+  }
+  size_t i = castSlot(query, cls) & (casts_.size() - 1);
+  while (casts_[i].query >= 0) i = (i + 1) & (casts_.size() - 1);
+  casts_[i] = {query, cls, offset};
+  ++castCount_;
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 // records (GCC's), a class's public bases are read from them when the class is first seen, and every base
 // keeps the list of the classes deriving from it. Elsewhere, a lookup casts one member of each class it has not
 // sorted yet, and only when that class may hold an object older than the best found so far.
+#include <climits>
 #include <cstddef>
 #include <type_traits>
 #include <typeinfo>
@@ -49,6 +50,12 @@ class ClassIndex {
   const GameObject* first(int query, const std::type_info& t, IsA isA, bool includeInactive);
   std::vector<const GameObject*>& all(int query, const std::type_info& t, IsA isA, bool includeInactive);
 
+  // dynamic_cast<T*>(&c) for a component registered here (live or a template's), learnt once per class of
+  // component and T: getComponent asks it of every component it passes, for the same few pairs all the time.
+  // Defined in object.h, which has Component.
+  template <class T>
+  T* cast(Component& c);
+
  private:
   struct Class {
     const std::type_info* type = nullptr;
@@ -60,21 +67,41 @@ class ClassIndex {
   struct Member {
     int cls;
     bool ask;  // T is reached twice among the class's bases, so it may be ambiguous: cast to be sure
+    int next;  // the family's next member in members_, -1 after the last
   };
-  // A type and the classes that have it among their public bases (itself included).
+  // A type and the classes that have it among their public bases (itself included), listed through members_.
   struct Family {
     const std::type_info* type = nullptr;
     size_t hash = 0;
-    std::vector<Member> classes;
+    int head = -1;
   };
   struct Query {
     bool started = false;
     size_t hash = 0;
     int family = -1;
-    size_t seen = 0;           // classes_[0, seen) without known bases are sorted or in `unknown`
+    size_t seen = 0;           // unsorted_[0, seen) are in `match` or `unknown`
     std::vector<int> match;    // classes without known bases found to hold Ts
     std::vector<int> unknown;  // not cast yet
   };
+  // A learnt cast: how far the T lies from the component, or kNoCast. Open addressing on (query, cls).
+  struct Cast {
+    int query = -1;  // -1: a free slot
+    int cls = 0;
+    int offset = 0;
+  };
+  static constexpr int kNoCast = INT_MIN;
+  const Cast* findCast(int query, int cls) const {
+    const size_t mask = casts_.size() - 1;
+    for (size_t i = castSlot(query, cls) & mask;; i = (i + 1) & mask) {
+      const Cast& k = casts_[i];
+      if (k.query == query && k.cls == cls) return &k;
+      if (k.query < 0) return nullptr;
+    }
+  }
+  static size_t castSlot(int query, int cls) {
+    return size_t((unsigned(query) * 0x9e3779b1u) ^ (unsigned(cls) * 0x85ebca6bu));
+  }
+  void addCast(int query, int cls, int offset);
   static int newQuery();
   int classOf(const std::type_info& t);
   bool readBases(const std::type_info& t, int cls);
@@ -85,7 +112,9 @@ class ClassIndex {
 
   std::vector<Class> classes_;
   std::vector<int> classTable_;  // open addressing on the record's address: index into classes_ + 1, 0 free
+  std::vector<int> unsorted_;    // the classes whose bases are not known, in the order seen
   std::vector<Family> families_;
+  std::vector<Member> members_;
   std::vector<int> familyTable_;  // open addressing on the record's name hash: index into families_ + 1
   // Records met before, by address, so that a base that many classes share is hashed once.
   struct Seen {
@@ -96,6 +125,8 @@ class ClassIndex {
   std::vector<int> seenTable_;  // open addressing on the record's address: index into seenRecords_ + 1
   std::vector<Query> queries_;
   std::vector<const GameObject*> owners_;
+  std::vector<Cast> casts_;  // a power of two long, at most half full
+  size_t castCount_ = 0;
 };
 
 }  // namespace eng

@@ -142,7 +142,7 @@ class Engine {
     for (const GameObject* o : owners)
       for (auto& c : o->components())
         if (!c->isDestroying())
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+          if (auto* t = byClass_.cast<T>(*c)) out.push_back(t);
     owners.clear();
     return out;
   }
@@ -172,6 +172,7 @@ class Engine {
   void onActiveChanged(GameObject& o, bool wasActive);
   void onComponentEnabledChanged(Component& c);
   void onTemplateComponent(Component& c) { byClass_.note(c); }
+  ClassIndex& classIndex() const { return byClass_; }
   void onReparented() { ++reparents_; }
   unsigned long long reparents() const { return reparents_; }
 

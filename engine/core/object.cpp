@@ -51,7 +51,7 @@ void Component::stopAllTasks() { engine().scheduler().stopOwner(this); }
 
 // ---- GameObject ----
 
-GameObject::GameObject(Engine& e, std::string name) : engine_(&e), name_(std::move(name)) {}
+GameObject::GameObject(Engine& e, std::string name) : engine_(&e), classes_(&e.classIndex()), name_(std::move(name)) {}
 
 void GameObject::refreshActive() {
   const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
@@ -177,6 +177,8 @@ Vec3 GameObject::lossyScale() const {
 void GameObject::attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
+  // Most objects hold one to four components: room for four at the first, instead of growing 1, 2, 4.
+  if (components_.capacity() == 0) components_.reserve(4);
   components_.push_back(std::move(c));
   if (!template_) engine_->onComponentAttached(ref);
   else engine_->onTemplateComponent(ref);

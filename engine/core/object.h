@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/class_index.h"
 #include "engine/core/math.h"
 #include "engine/core/pool.h"
 
@@ -280,7 +281,7 @@ class GameObject : public Object {
   T* getComponent() const {
     for (auto& c : components_)
       if (!c->isDestroying())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = classes_->cast<T>(*c)) return t;
     return nullptr;
   }
   template <class T>
@@ -288,7 +289,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->isDestroying())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = classes_->cast<T>(*c)) out.push_back(t);
     return out;
   }
   // Self first, then descendants depth first; inactive objects are skipped unless asked.
@@ -315,7 +316,7 @@ class GameObject : public Object {
     if (!includeInactive && !activeInHierarchy() && !template_) return false;
     for (auto& c : components_)
       if (!c->isDestroying())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return true;
+        if (auto* t = classes_->cast<T>(*c); t && pred(*t)) return true;
     for (auto* ch : children_)
       if (ch->anyComponentInChildren<T>(pred, includeInactive)) return true;
     return false;
@@ -338,7 +339,7 @@ class GameObject : public Object {
     if (!includeInactive && !activeInHierarchy() && !template_) return;
     for (auto& c : components_)
       if (!c->isDestroying())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = classes_->cast<T>(*c)) out.push_back(t);
     for (auto* ch : children_) ch->collectInChildren<T>(out, includeInactive);
   }
   void attach(std::shared_ptr<Component> c);
@@ -347,6 +348,7 @@ class GameObject : public Object {
   void refreshActive();
 
   Engine* engine_;
+  ClassIndex* classes_;  // the engine's, for the casts of getComponent
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -394,6 +396,22 @@ bool recyclableAs(const Component& self) {
 template <class T>
 void assignAs(Component& self, const Component& src) {
   if constexpr (std::is_copy_assignable_v<T>) static_cast<T&>(self) = static_cast<const T&>(src);
+}
+
+template <class T>
+T* ClassIndex::cast(Component& c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return &c;
+  } else {
+    if (c.class_ < 0) return dynamic_cast<T*>(&c);  // not registered with this engine
+    const int q = query<T>();
+    if (const Cast* k = findCast(q, c.class_))
+      return k->offset == kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + k->offset);
+    // The dynamic type decides the answer, and the class stands for exactly one dynamic type.
+    T* t = dynamic_cast<T*>(&c);
+    addCast(q, c.class_, t ? int(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c)) : kNoCast);
+    return t;
+  }
 }
 
 template <class T>

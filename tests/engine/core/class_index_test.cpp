@@ -45,12 +45,21 @@ struct TwoTags : Component, TagA, TagB {
   ENG_CLONEABLE(TwoTags)
 };
 
-// The definition: the scene's objects in creation order, the first counting T on the first object with one.
+// The definition: the scene's objects in creation order, the first counting T on the first object with one, each
+// component cast on its own (getComponent casts from what it learnt of the class, so it is checked against this).
+template <class T>
+std::vector<T*> castEach(const GameObject& o) {
+  std::vector<T*> out;
+  for (auto& c : o.components())
+    if (!c->isDestroying())
+      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
 template <class T>
 T* walkFirst(const Engine& e, bool inactive) {
   for (auto& o : e.objects()) {
     if (o->isDestroying() || (!inactive && !o->activeInHierarchy())) continue;
-    if (T* t = o->getComponent<T>()) return t;
+    if (auto each = castEach<T>(*o); !each.empty()) return each.front();
   }
   return nullptr;
 }
@@ -59,7 +68,7 @@ std::vector<T*> walkAll(const Engine& e, bool inactive) {
   std::vector<T*> out;
   for (auto& o : e.objects()) {
     if (o->isDestroying() || (!inactive && !o->activeInHierarchy())) continue;
-    for (T* t : o->getComponents<T>()) out.push_back(t);
+    for (T* t : castEach<T>(*o)) out.push_back(t);
   }
   return out;
 }
@@ -69,6 +78,11 @@ void expectSameAsWalk(const Engine& e, const std::string& when) {
   for (bool inactive : {false, true}) {
     ASSERT_EQ(e.findObjectOfType<T>(inactive), walkFirst<T>(e, inactive)) << typeid(T).name() << " " << when;
     ASSERT_EQ(e.findObjectsOfType<T>(inactive), walkAll<T>(e, inactive)) << typeid(T).name() << " " << when;
+  }
+  for (auto& o : e.objects()) {
+    const std::vector<T*> each = castEach<T>(*o);
+    ASSERT_EQ(o->getComponents<T>(), each) << typeid(T).name() << " " << when;
+    ASSERT_EQ(o->getComponent<T>(), each.empty() ? nullptr : each.front()) << typeid(T).name() << " " << when;
   }
 }
 
