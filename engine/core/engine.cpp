@@ -71,6 +71,7 @@ GameObject* Engine::createObject(std::string name, GameObject* parent) {
   }
   if (parent) {
     raw->parent_ = parent;
+    if (parent->children_.capacity() == 0) parent->children_.reserve(4);  // as attach does for components
     parent->children_.push_back(raw);
     raw->refreshActive();
   }
@@ -107,6 +108,14 @@ GameObject* Engine::cloneTree(const GameObject& src, GameObject* parent, CloneMa
   o->localEuler_ = src.localEuler_;
   o->localScale_ = src.localScale_;
   map.add(&src, o);
+  // Room up front, never less than growing one by one would have left (copies may take more in play).
+  auto room = [](size_t n) {
+    size_t grown = 1;
+    while (grown < n) grown *= 2;
+    return std::max(n + 4, grown);
+  };
+  if (!src.components_.empty()) o->components_.reserve(room(src.components_.size()));
+  if (!src.children_.empty()) o->children_.reserve(room(src.children_.size()));
   for (auto& c : src.components_) {
     if (c->isDestroying()) continue;
     auto copy = c->clone();

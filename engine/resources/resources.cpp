@@ -53,13 +53,13 @@ std::vector<std::string> Resources::templatePaths(std::string_view folder) const
   return out;
 }
 
-std::vector<GameObject*> Resources::loadAllTemplates(std::string_view folder) {
+const std::vector<GameObject*>& Resources::loadAllTemplates(std::string_view folder) {
   if (auto it = folders_.find(folder); it != folders_.end()) return it->second;
   std::vector<GameObject*> out;
   for (auto& p : templatePaths(folder))
     if (auto* o = loadTemplate(p)) out.push_back(o);
-  folders_.emplace(std::string(folder), out);
-  return out;
+  // A template built just now may have registered others, which empties folders_: emplace after the builds.
+  return folders_.insert_or_assign(std::string(folder), std::move(out)).first->second;
 }
 
 bool Resources::fileExists(std::string_view path, std::string_view ext) const {

@@ -28,8 +28,9 @@ class Resources {
   bool hasTemplate(std::string_view path) const;
   // The template's root object (never part of a scene); nullptr and a log line when unknown.
   GameObject* loadTemplate(std::string_view path);
-  // Every template directly or indirectly under folder/, in path order.
-  std::vector<GameObject*> loadAllTemplates(std::string_view folder);
+  // Every template directly or indirectly under folder/, in path order. The list is kept (until the next
+  // registration), so asking again for a folder costs a look-up.
+  const std::vector<GameObject*>& loadAllTemplates(std::string_view folder);
   std::vector<std::string> templatePaths(std::string_view folder) const;
 
   // Absolute file path of <root>/<path><ext> if it exists; "" and a log line otherwise.

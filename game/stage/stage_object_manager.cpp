@@ -105,9 +105,13 @@ void StageObjectManager::onStart() {
   // The field and the UI camera take every spawned copy as a child: room for a busy field now, not while it fills.
   if (eng::GameObject* r = maproot.get()) r->reserveChildren(256);
   if (eng::GameObject* u = mUiCamera.get()) u->reserveChildren(u->childCount() + 8);
+  // One path buffer for all the names below (a scene build runs this once, with every stage area).
+  std::string path = "prefab/StageTitle/StageTitle";
+  const size_t titleStem = path.size();
   for (int i = 0; i < STAGE_NUM; ++i) {
-    const std::string n = std::to_string(i + 1);
-    const std::string path = "prefab/StageTitle/StageTitle" + (i <= 8 ? "0" + n : n);
+    path.resize(titleStem);
+    if (i <= 8) path += '0';
+    path += std::to_string(i + 1);
     mStageTitlePrefabList[size_t(i)] = res.hasTemplate(path) ? res.loadTemplate(path) : nullptr;
   }
   mLoopCount = 0;
@@ -115,21 +119,26 @@ void StageObjectManager::onStart() {
   mClearStageCount = 0;
   mContinueClearStageCount = 0;
   mdictLoadObjs.clear();
+  path = "prefab/Stage/" + mStargeFolderName + "/";
+  const size_t folderStem = path.size();
   for (const StargeParameter& p : mStargeParamList) {
-    if (CheckDictLoadObject(p.BGName)) continue;
-    std::vector<PlaObject> list;
-    for (eng::GameObject* t : res.loadAllTemplates("prefab/Stage/" + mStargeFolderName + "/" + p.BGName))
-      list.push_back({t, WeightFromName(t->name())});
+    // CheckDictLoadObject and the new entry in one look-up: a name already in the table is skipped.
+    auto [entry, fresh] = mdictLoadObjs.try_emplace(p.BGName);
+    if (!fresh) continue;
+    path.resize(folderStem);
+    path += p.BGName;
+    const std::vector<eng::GameObject*>& templates = res.loadAllTemplates(path);
+    std::vector<PlaObject>& list = entry->second;
+    list.reserve(templates.size());
+    for (eng::GameObject* t : templates) list.push_back({t, WeightFromName(t->name())});
     // An empty folder is kept out of the table: its areas place nothing and end at once. The stage table named
     // it, so it is bad outside data: said whatever the log switch, once per folder and process.
     if (list.empty()) {
       static std::set<std::string> warned;
-      const std::string folder = "prefab/Stage/" + mStargeFolderName + "/" + p.BGName;
-      if (warned.insert(folder).second)
-        eng::log::warn("stage areas with BGName \"" + p.BGName + "\": " + folder +
+      if (warned.insert(path).second)
+        eng::log::warn("stage areas with BGName \"" + p.BGName + "\": " + path +
                        " holds no templates; those areas place nothing");
     }
-    mdictLoadObjs[p.BGName] = std::move(list);
   }
   CoinPrefab = res.loadTemplate("prefab/common/Coin");
   if (!mStargeParamList.empty()) startTask(StargeManager(), "StargeManager");
