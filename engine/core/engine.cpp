@@ -24,6 +24,7 @@ Engine::Engine()
   components_.reserve(4096);
   updaters_.reserve(2048);
   lateUpdaters_.reserve(1024);
+  cloneMap_.reserve(1024);
 }
 
 Engine::~Engine() {

@@ -5,6 +5,7 @@
 // components. Everything else holds weak references (Ref<T>), which read as empty once the target has been
 // destroyed, so nothing can dangle.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -440,15 +441,65 @@ class CloneMap {
     if (Object* o = lookup(static_cast<const Object*>(p)))
       if (T* t = dynamic_cast<T*>(o)) p = t;
   }
-  void add(const Object* from, Object* to) { pairs_.push_back({from, to}); }
-  void clear() { pairs_.clear(); }
+  void add(const Object* from, Object* to) {
+    pairs_.push_back({from, to});
+    if (indexed_) insert(pairs_.size() - 1);
+  }
+  void clear() {
+    pairs_.clear();
+    indexed_ = false;
+  }
+  // Room for trees of this many objects and components, so that copying one later allocates nothing.
+  void reserve(size_t pairs) {
+    pairs_.reserve(pairs);
+    size_t size = 64;
+    while (size < 4 * pairs) size *= 2;
+    table_.reserve(size);
+  }
   Object* lookup(const Object* from) const {
-    for (auto& p : pairs_)
-      if (p.first == from) return p.second;
-    return nullptr;
+    if (pairs_.size() <= kScanned) {
+      for (auto& p : pairs_)
+        if (p.first == from) return p.second;
+      return nullptr;
+    }
+    // A big tree (a menu with every planet of the map) fixes hundreds of references: hashed, not scanned.
+    if (!indexed_) index();
+    for (size_t i = slot(from);; i = (i + 1) & mask_) {
+      const int e = table_[i];
+      if (e == 0) return nullptr;
+      if (pairs_[size_t(e - 1)].first == from) return pairs_[size_t(e - 1)].second;
+    }
   }
  private:
+  static constexpr size_t kScanned = 16;
+  size_t slot(const Object* p) const {
+    return size_t((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9e3779b97f4a7c15ull) & mask_;
+  }
+  // The first pair of each original is the one found, as the scan finds it.
+  void insert(size_t pair) const {
+    size_t i = slot(pairs_[pair].first);
+    for (; table_[i] != 0; i = (i + 1) & mask_)
+      if (pairs_[size_t(table_[i] - 1)].first == pairs_[pair].first) return;
+    table_[i] = int(pair + 1);
+    if (2 * ++used_ > mask_ + 1) index();  // more than half full: a bigger table
+  }
+  void index() const {
+    size_t size = 64;
+    while (size < 2 * pairs_.size()) size *= 2;
+    size *= 2;
+    // The table keeps its room: filling the part in use is all a later tree of this size costs.
+    if (table_.size() < size) table_.resize(size);
+    std::fill(table_.begin(), table_.begin() + long(size), 0);
+    mask_ = size - 1;
+    used_ = 0;
+    indexed_ = true;
+    for (size_t k = 0; k < pairs_.size(); ++k) insert(k);
+  }
   std::vector<std::pair<const Object*, Object*>> pairs_;
+  // Index + 1 into pairs_ (0: a free slot), open addressing over the first mask_ + 1 slots; valid while indexed_.
+  mutable std::vector<int> table_;
+  mutable size_t mask_ = 0, used_ = 0;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace eng

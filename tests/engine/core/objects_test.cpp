@@ -553,17 +553,42 @@ TEST(Instantiate, CopiesFieldsNamesCloneAndRunsHooksInOrder) {
 }
 
 TEST(Instantiate, ReferencesInsideTheCopyAreRemapped) {
-  Engine e;
   struct Linker : Component {
     ENG_CLONEABLE(Linker)
     eng::Ref<GameObject> target;
-    void remapRefs(const eng::CloneMap& m) override { m.fix(target); }
+    eng::Ref<Linker> peer;
+    GameObject* outside = nullptr;
+    void remapRefs(const eng::CloneMap& m) override {
+      m.fix(target);
+      m.fix(peer);
+      m.fix(outside);
+    }
   };
-  auto* orig = e.createObject("orig");
-  auto* child = e.createObject("child", orig);
-  orig->addComponent<Linker>()->target = child;
-  auto* copy = e.instantiate(*orig);
-  EXPECT_EQ(copy->getComponent<Linker>()->target.get(), copy->find("child"));
+  // Small trees and trees big enough for the copy's map to be looked up by hash; each copied twice, so that the
+  // second copy finds the map emptied and rebuilt.
+  for (int children : {1, 15, 40, 300}) {
+    Engine e;
+    auto* other = e.createObject("other");
+    auto* orig = e.createObject("orig");
+    auto* root = orig->addComponent<Linker>();
+    for (int i = 0; i < children; ++i) e.createObject("c" + std::to_string(i), orig)->addComponent<Linker>();
+    const int last = children - 1;
+    root->target = orig->child(last);
+    root->peer = orig->child(0)->getComponent<Linker>();
+    root->outside = other;
+    orig->child(last)->getComponent<Linker>()->peer = root;
+    for (int round = 0; round < 2; ++round) {
+      auto* copy = e.instantiate(*orig);
+      auto* linker = copy->getComponent<Linker>();
+      EXPECT_EQ(linker->target.get(), copy->child(last)) << children;
+      EXPECT_EQ(linker->peer.get(), copy->child(0)->getComponent<Linker>()) << children;
+      EXPECT_EQ(linker->outside, other) << children;  // not in the copied tree: left as it was
+      EXPECT_EQ(copy->child(last)->getComponent<Linker>()->peer.get(), linker) << children;
+      if (children >= 3) {
+        EXPECT_EQ(copy->child(last / 2)->getComponent<Linker>()->peer.get(), nullptr) << children;
+      }
+    }
+  }
 }
 
 TEST(Transform, WorldValuesGoThroughParents) {
