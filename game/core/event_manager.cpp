@@ -69,6 +69,17 @@ void EventManager::Subscribe(GameEvent type, EventHandler handler) {
   m->mHandlerDictionary[size_t(type)].push_back(std::move(en));
 }
 
+void EventManager::SubscribeEach(const void* target, EventHandler::Invoke invoke, const GameEvent* types, int n) {
+  if (!invoke || n <= 0) return;
+  EventManager* m = InstanceOrNull();
+  if (!m) {
+    for (int i = 0; i < n; ++i) Instance();  // logs the missing singleton, as n Subscribes would
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    m->mHandlerDictionary[size_t(types[i])].push_back({target, std::uintptr_t(types[i]), invoke, nullptr});
+}
+
 void EventManager::Unsubscribe(GameEvent type, const EventHandler& handler) {
   if (handler.empty()) return;
   // Quiet: objects unsubscribe while their scene is being torn down, possibly after the bus itself. Once the bus

@@ -18,6 +18,9 @@ class EventManager : public MySingletonObjectBase<EventManager> {
   EventManager& operator=(const EventManager&) = delete;  // never reused
 
   static void Subscribe(GameEvent type, EventHandler handler);
+  // The same as Subscribe(types[i], {target, types[i], {}, invoke}) for each of the n types in order: an object's
+  // handlers all at once, with one look for the bus.
+  static void SubscribeEach(const void* target, EventHandler::Invoke invoke, const GameEvent* types, int n);
   static void Unsubscribe(GameEvent type, const EventHandler& handler);
   // `where` is the sender's file and line, for the trace.
   static void Send(GameEvent type, GameEventArgs* e = nullptr,

@@ -71,7 +71,8 @@ static constexpr GameEvent kSetOrder[kGameEventCount] = {
     GameEvent::HitWallEnter,     GameEvent::HitWallExit,       GameEvent::SwingOneLoop};
 
 void ObjectBaseCore::EventSet() {
-  for (GameEvent t : kSetOrder) EventManager::Subscribe(t, handlerFor(t));
+  // As Subscribe(t, handlerFor(t)) for each t in order.
+  EventManager::SubscribeEach(this, &ObjectBaseCore::dispatch, kSetOrder, kGameEventCount);
   mSubscribed = true;
 }
 
