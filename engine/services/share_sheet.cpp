@@ -37,6 +37,7 @@ void LocalShareSheet::share(std::string_view text, std::string_view link, std::s
   }
   last_.text = body;
 
+  bool imageLost = false;
   std::error_code ec;
   const fs::path dir = folder();
   fs::create_directories(dir, ec);
@@ -52,8 +53,12 @@ void LocalShareSheet::share(std::string_view text, std::string_view link, std::s
       const fs::path src{std::string(imagePath)};
       if (fs::is_regular_file(src, ec)) {
         fs::copy_file(src, name(".png"), fs::copy_options::overwrite_existing, ec);
-        if (ec) log::warn("share: cannot copy " + src.string() + ": " + ec.message());
-        else last_.imageFile = name(".png").string();
+        if (ec) {
+          log::warn("share: cannot copy " + src.string() + ": " + ec.message());
+          imageLost = true;
+        } else {
+          last_.imageFile = name(".png").string();
+        }
       } else {
         log::warn("share: no image at " + src.string());
       }
@@ -69,10 +74,13 @@ void LocalShareSheet::share(std::string_view text, std::string_view link, std::s
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(body.c_str()) != 0)
     log::info(std::string("share: clipboard: ") + SDL_GetError());
 
+  // The toast must not claim a save that did not happen: drawOverlay shows a cross then.
+  last_.saved = !last_.textFile.empty() && !imageLost;
   ++count_;
   toast_ = true;
   toastAt_ = engine_.time().realtimeSinceStartup;
-  log::info("share: saved " + (last_.textFile.empty() ? std::string("nothing") : last_.textFile));
+  if (last_.saved) log::info("share: saved " + last_.textFile);
+  else log::warn("share: not saved");
 }
 
 void LocalShareSheet::tick(Engine& e, const Pointer&) {
@@ -87,16 +95,23 @@ void LocalShareSheet::drawOverlay(DrawContext& ctx) {
   // Low in the picture, under the game's panels: higher up it hid the lower half of a menu's bottom button.
   const PixelRect box{0.12f * W, 0.9f * H, 0.76f * W, 0.07f * H};
   fillRect(ctx, box, {0.08f, 0.09f, 0.13f, 0.88f * a});
-  if (drawImageFit(ctx, "ui/share_done", {box.x + 8, box.y + 6, box.w - 16, box.h - 12}, a)) return;
-  // A tick mark on its own without the caption image.
+  const bool saved = last_.saved;
+  if (saved && drawImageFit(ctx, "ui/share_done", {box.x + 8, box.y + 6, box.w - 16, box.h - 12}, a)) return;
+  // A green tick without the caption image; a red cross when nothing was saved.
   const float cx = box.x + box.w * 0.5f, cy = box.y + box.h * 0.5f, s = box.h * 0.28f;
   SDL_BlendMode prev = SDL_BLENDMODE_NONE;
   SDL_GetRenderDrawBlendMode(ctx.sdl, &prev);
   SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(ctx.sdl, 120, 220, 140, Uint8(255 * a));
+  if (saved) SDL_SetRenderDrawColor(ctx.sdl, 120, 220, 140, Uint8(255 * a));
+  else SDL_SetRenderDrawColor(ctx.sdl, 235, 80, 80, Uint8(255 * a));
   for (float d = -1.5f; d <= 1.5f; d += 0.5f) {
-    SDL_RenderDrawLineF(ctx.sdl, cx - s, cy + d, cx - s * 0.3f, cy + s * 0.7f + d);
-    SDL_RenderDrawLineF(ctx.sdl, cx - s * 0.3f, cy + s * 0.7f + d, cx + s, cy - s * 0.7f + d);
+    if (saved) {
+      SDL_RenderDrawLineF(ctx.sdl, cx - s, cy + d, cx - s * 0.3f, cy + s * 0.7f + d);
+      SDL_RenderDrawLineF(ctx.sdl, cx - s * 0.3f, cy + s * 0.7f + d, cx + s, cy - s * 0.7f + d);
+    } else {
+      SDL_RenderDrawLineF(ctx.sdl, cx - s, cy - s + d, cx + s, cy + s + d);
+      SDL_RenderDrawLineF(ctx.sdl, cx - s, cy + s + d, cx + s, cy - s + d);
+    }
   }
   SDL_SetRenderDrawBlendMode(ctx.sdl, prev);
 }

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/services/leaderboard.h"
 #include "engine/services/platform.h"
 #include "engine/services/share_sheet.h"
@@ -76,6 +78,52 @@ TEST(LocalShareSheet, ConfirmationShowsForTwoSecondsOfRealTime) {
     ++frames;
   }
   EXPECT_EQ(frames, 120);
+}
+
+// The toast tells the player what happened: a save that failed must not look like one that worked. The box's
+// mark is counted by colour: green for the tick, red for the cross.
+TEST(LocalShareSheet, ToastShowsWhetherAnythingWasSaved) {
+  struct Case {
+    const char* name;
+    bool dataFolderIsAFile;  // then the shared folder cannot be made and nothing is written
+    bool saved;
+  };
+  const Case cases[] = {{"writable folder", false, true}, {"folder blocked by a file", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    svctest::ScratchDir dir;
+    fs::path data = dir.path() / "data";
+    if (c.dataFolderIsAFile) writeAll(data, "not a folder");
+    else fs::create_directories(data);
+    eng::Engine e;
+    auto renderer = eng::Renderer::offscreen(540, 960);
+    ASSERT_TRUE(renderer);
+    eng::Renderer* r = e.addModule(std::move(renderer));
+    e.createObject("Main Camera")->addComponent<eng::Camera>()->clearColor = true;
+    eng::LocalShareSheet sheet(e, data.string());
+    e.frame();
+    sheet.share("Score:1\nStage:1", "L", "");
+    EXPECT_EQ(sheet.last().saved, c.saved);
+    EXPECT_EQ(!sheet.last().textFile.empty(), c.saved);
+    EXPECT_TRUE(sheet.toastVisible()) << "the player is told either way";
+    EXPECT_EQ(sheet.toastSaysSaved(), c.saved);
+    for (int i = 0; i < 30; ++i) e.frame();  // past the fade-in
+    const eng::RgbaImage shot = r->captureFrame();
+    int green = 0, red = 0;
+    for (int y = int(0.9f * 960); y < int(0.97f * 960); ++y)
+      for (int x = int(0.12f * 540); x < int(0.88f * 540); ++x) {
+        const eng::Rgba8 p = shot.at(x, y);
+        green += p.g > p.r + 60;
+        red += p.r > p.g + 60;
+      }
+    if (c.saved) {
+      EXPECT_GT(green, 0);
+      EXPECT_EQ(red, 0);
+    } else {
+      EXPECT_EQ(green, 0) << "no tick for a share that saved nothing";
+      EXPECT_GT(red, 0);
+    }
+  }
 }
 
 TEST(LocalLeaderboard, IsNeverSignedInAndAnswersEveryReportOnceWithFalse) {
