@@ -98,7 +98,9 @@ void Life::Damage(int num, DamageEventArgs* e) {
     if (SoundManager* s = SoundManager::Instance()) s->ChangeTimePlayBGM(SoundManager::BGM::MAIN, false);
   if (stars) stars->CountThisLife = 0;
   mInvincibleTime = gs ? gs->InvincibleTime() : 0.f;
-  Count(Count() - num);
+  // Never below 0, also when the tuning makes a hit cost more lives than are left: the continue adds its lives
+  // to this count, and from below 0 it would resume a run that has none.
+  Count(std::max(0, Count() - num));
   if (Count() == 1) CreateLastOne();
   else RemoveLastOne();
   if (eng::SpriteRenderer* r = StarLifeRenderer.get()) {
@@ -123,7 +125,7 @@ eng::Task Life::DestroyObj(eng::Ref<DamageBase> target) {
 
 void Life::StartSetAnchor(GameEventArgs*) {
   const Gamesetting* gs = Gamesetting::InstanceOrNull();
-  if (gs && gs->IsUserActionExpendLife()) Count(Count() - 1);
+  if (gs && gs->IsUserActionExpendLife()) Count(std::max(0, Count() - 1));
 }
 
 void Life::EndAnchor(GameEventArgs*) {

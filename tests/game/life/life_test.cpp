@@ -141,6 +141,36 @@ TEST_F(Lives, TheLastHitSendsGameOverBeforeDamaged) {
   EXPECT_FALSE(marker());
 }
 
+// A hit costs NormalDamage lives but leaves no fewer than none, so the one life a continue adds is a life to
+// play with; a hit that ends the run raises game over however much it cost.
+TEST_F(Lives, AHitNeverLeavesTheCountBelowZero) {
+  struct Case {
+    int damage, before, after;
+    bool gameOver;
+  };
+  const Case cases[] = {{1, 2, 1, false}, {3, 5, 2, false}, {2, 1, 0, true}, {4, 3, 0, true}, {3, 3, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "damage " << c.damage << " from " << c.before);
+    gs->_NormalDamage = c.damage;
+    life->Set(c.before);
+    frames(90);  // past the invincibility of the previous case
+    sent.clear();
+    hit();
+    EXPECT_EQ(Life::Count(), c.after);
+    EXPECT_EQ(sentCount(GameEvent::GameOver), c.gameOver ? 1 : 0);
+    EXPECT_EQ(icon(), "life" + std::to_string(c.after));
+    life->Add(1);  // what a continue adds
+    EXPECT_EQ(Life::Count(), c.after + 1);
+  }
+}
+
+TEST_F(Lives, SettingAnAnchorThatCostsALifeStopsAtZero) {
+  gs->_UserActionExpendLife = true;
+  life->Set(1);
+  for (int i = 0; i < 3; ++i) EventManager::Send(GameEvent::StartSetAnchor, nullptr);
+  EXPECT_EQ(Life::Count(), 0);
+}
+
 TEST_F(Lives, AutoBuyBuysUpToTheLimitAndStoresTheResult) {
   gs->_UseCoin = 1;
   life->Set(4);
