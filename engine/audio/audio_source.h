@@ -24,6 +24,7 @@ class AudioSource : public Component {
   // The same for a reused copy: the settings; whatever still sounds from this source stops.
   AudioSource& operator=(const AudioSource& o);
   ~AudioSource() override;
+  bool mayFreeLater() const override { return false; }  // the destructor silences what still plays
   ENG_CLONEABLE(AudioSource)
 
   const ClipRef& clip() const { return clip_; }

@@ -31,6 +31,7 @@ Engine::~Engine() {
   scheduler_.stopAll();
   // Objects go without hooks: the process (or test) is ending, nothing may run game code any more.
   freeAllParked();
+  freeBuried(buried_.size());
   destroys_.clear();
   components_.clear();
   updaters_.clear();
@@ -783,10 +784,39 @@ void Engine::compact() {
     }
     std::erase_if(o->components_, [](const std::shared_ptr<Component>& c) { return c->dead_; });
   }
-  // Releasing the shared_ptrs frees the memory, in creation order; weak references read empty from here on.
+  // Releasing the shared_ptrs frees the memory, in creation order (or buries it, in a scene load); weak references
+  // read empty from here on.
   for (auto& o : objects_)
-    if (o->dead_) o.reset();
+    if (o->dead_) {
+      if (burying_ && !o->parked_) bury(o);
+      o.reset();
+    }
   std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return !o; });
+}
+
+void Engine::bury(std::shared_ptr<GameObject>& o) {
+  // Only what the engine's pointer alone owns, through the deleter that spares a buried object (copies made by
+  // instantiate): the rest goes at once. The components go first, as the object's destructor would let them go.
+  for (auto& c : o->components_)
+    if (c->parkable_ && c.use_count() == 1 && c->mayFreeLater()) {
+      c->buried_ = true;
+      buried_.push_back(c.get());
+    }
+  o->components_.clear();
+  if (o->parkable_ && o.use_count() == 1) {
+    o->buried_ = true;
+    buried_.push_back(o.get());
+  }
+}
+
+void Engine::freeBuried(size_t n) {
+  // In the order buried: an object's components before the object.
+  const size_t end = std::min(buried_.size(), buriedFreed_ + n);
+  while (buriedFreed_ < end) delete buried_[buriedFreed_++];
+  if (buriedFreed_ == buried_.size()) {
+    buried_.clear();  // keeps its room for the next load
+    buriedFreed_ = 0;
+  }
 }
 
 // ---- scenes ----
@@ -816,8 +846,10 @@ void Engine::doLoadScene() {
   for (auto& m : modules_) m->beforeSceneLoad(*this);
   for (auto* root : rootObjects())
     if (!root->survivesSceneLoad()) destroyNow(*root);
+  burying_ = recycling_;
   processDestroys(false);
   compact();
+  burying_ = false;
   unloading_ = false;
   sceneIndex_ = index;
   sceneFrame_ = 0;
@@ -866,6 +898,7 @@ void Engine::frame() {
   // 8. end-of-frame tasks, deferred destruction
   scheduler_.endOfFrame();
   processDestroys(false);
+  if (buriedFreed_ < buried_.size() && sceneFrame_ > 1) freeBuried(kFreedPerFrame);
 
   // 9. render, audio
   for (auto& m : modules_) m->renderPhase(*this);

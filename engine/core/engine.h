@@ -115,6 +115,11 @@ class Engine {
   // any template of the same shape, so spawning and removing things all the time allocates nothing. Off under
   // the address sanitizer, so that it sees every object freed; switching it off frees what is kept.
   static constexpr int kParkedPerShape = 32;
+  // What a scene load removes is let go of at once (weak references read empty, every hook ran), but the copies'
+  // memory is freed over the following frames, this many objects and components a frame, so that the load's
+  // frame does not pay for freeing the whole old scene. Only with recycling on (see below).
+  static constexpr size_t kFreedPerFrame = 64;
+  size_t buriedCount() const { return buried_.size() - buriedFreed_; }
   void setRecycling(bool on);
   bool recycling() const { return recycling_; }
   // How many removed copies wait to become copies of `tmpl` (or of another template of its shape).
@@ -191,6 +196,8 @@ class Engine {
   void doLoadScene();
   void compact();
   void mendLinks();
+  void bury(std::shared_ptr<GameObject>& o);
+  void freeBuried(size_t n);
   GameObject* cloneTree(const GameObject& src, GameObject* parent, CloneMap& map, std::vector<Component*>& created,
                         bool root = true);
   // Recycling of removed copies (see setRecycling).
@@ -251,6 +258,10 @@ class Engine {
   std::vector<PendingDestroy> destroys_;
   bool needsCompact_ = false;
   bool linksChanged_ = false;  // a destroy hook created or moved objects (see mendLinks)
+  // Removed copies that a scene load let go of, freed a slice per frame from the frame after the load.
+  bool burying_ = false;
+  std::vector<Object*> buried_;
+  size_t buriedFreed_ = 0;
   bool startsPending_ = false;  // some component may be due its first-frame hook
   bool recycling_ = pool::kRecycles;
   std::vector<ParkedList> parked_;  // one per shape seen; a game has a few dozen

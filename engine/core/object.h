@@ -51,16 +51,19 @@ class Object : public std::enable_shared_from_this<Object> {
   bool dead_ = false;      // hooks ran, memory about to be released
   bool parkable_ = false;  // owned through a control block whose deleter spares a parked object (detail::Parker)
   bool parked_ = false;    // kept by the engine for a later copy of a template of the same shape
+  bool buried_ = false;    // let go of by everything; the engine frees it a few frames later (Engine::bury)
 };
 
 namespace detail {
 // The deleter of copies made by instantiate. The last owner going away deletes the object, unless the engine
 // parked it to serve a later copy of a template of the same shape: then the memory stays, and a fresh control block is
-// made when it is used again, so every weak reference to its old life reads empty.
+// made when it is used again, so every weak reference to its old life reads empty. Or the engine buried it: every
+// weak reference reads empty from now on, and the engine deletes it a few frames later.
 struct Parker {
   template <class T>
   void operator()(T* p) const noexcept {
-    if (!static_cast<const Object*>(p)->parked_) delete p;
+    const Object* o = static_cast<const Object*>(p);
+    if (!o->parked_ && !o->buried_) delete p;
   }
   template <class T>
   static std::shared_ptr<T> own(T* p) {
@@ -129,6 +132,10 @@ class Component : public Object {
   // On a copy made ahead of play (Engine::reserveCopies), which runs no hooks: take now the room the component
   // will need in play, which a copy that has lived once already has.
   virtual void reserveAhead() {}
+  // A scene load frees the old scene's copies over the next frames, after every hook ran and every weak reference
+  // reads empty. A class whose destructor does more than let go of memory (something another object or a module
+  // would notice) says no, and is freed at once as before.
+  virtual bool mayFreeLater() const { return true; }
   // After a deep copy: point references at objects inside the copied tree to their copies.
   virtual void remapRefs(const CloneMap&) {}
 

@@ -4,6 +4,7 @@
 // freed, not reused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,93 @@ TEST_F(Recycling, InstantiatingALiveObjectCopiesItAndThatCopyIsNeverParked) {
   e.destroy(copy);
   e.frame();
   EXPECT_EQ(e.parkedCopies(*tmpl), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene load lets go of the old scene at once, but frees its copies' memory over the following frames, a
+// bounded number a frame; a class whose destructor matters is freed at once, and the engine going away frees
+// whatever still waits.
+struct Counted : Component {
+  ENG_CLONEABLE(Counted)
+  int* freed = nullptr;
+  ~Counted() override {
+    if (freed) ++*freed;
+  }
+};
+struct FreedAtOnce : Component {
+  ENG_CLONEABLE(FreedAtOnce)
+  FreedAtOnce() = default;
+  FreedAtOnce(const FreedAtOnce&) = default;
+  FreedAtOnce& operator=(const FreedAtOnce&) = delete;  // never parked either
+  int* freed = nullptr;
+  bool mayFreeLater() const override { return false; }
+  ~FreedAtOnce() override {
+    if (freed) ++*freed;
+  }
+};
+
+TEST(SceneLoad, TheOldScenesCopiesAreFreedOverTheNextFramesAfterEveryReferenceReadsEmpty) {
+  constexpr int kCopies = 100;
+  struct Case {
+    const char* what;
+    bool recycling;
+    bool engineEndsAtOnce;
+  };
+  for (const Case& k : {Case{"recycling", true, false}, Case{"no recycling", false, false},
+                        Case{"the engine ends right after the load", true, true}}) {
+    SCOPED_TRACE(k.what);
+    int freed = 0, freedAtOnce = 0;
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Component>> components;
+    [&] {
+      Engine e;
+      e.setRecycling(k.recycling);
+      GameObject* t = e.createTemplate("T");
+      t->addComponent<Counted>()->freed = &freed;
+      GameObject* u = e.createTemplate("U");
+      u->addComponent<FreedAtOnce>()->freed = &freedAtOnce;
+      e.registerScene(0, "copies", [&](Engine& en) {
+        for (int i = 0; i < kCopies; ++i) {
+          GameObject* c = en.instantiate(*t);
+          objects.push_back(c);
+          components.push_back(c->components().front().get());
+        }
+        en.instantiate(*u);
+      });
+      e.registerScene(1, "empty", [](Engine&) {});
+      e.loadScene(0);
+      e.frame();
+      e.loadScene(1);
+      e.frame();
+      for (auto& r : objects) EXPECT_FALSE(r);
+      for (auto& r : components) EXPECT_FALSE(r);
+      EXPECT_EQ(freedAtOnce, 1);
+      // Recycling keeps up to kParkedPerShape removed copies for reuse: those are not freed at all.
+      const int parked = k.recycling ? Engine::kParkedPerShape : 0;
+      const int toFree = kCopies - parked;
+      if (!k.recycling) {
+        EXPECT_EQ(freed, toFree);
+        EXPECT_EQ(e.buriedCount(), 0u);
+        return;
+      }
+      EXPECT_EQ(freed, 0) << "nothing of the old copies is freed in the load's frame";
+      EXPECT_EQ(e.buriedCount(), size_t(2 * toFree + 1)) << "each copy's object and component, U's copy's object";
+      if (k.engineEndsAtOnce) return;
+      size_t left = e.buriedCount();
+      while (left > 0) {
+        e.frame();
+        const size_t now = e.buriedCount();
+        EXPECT_EQ(now, left - std::min(left, Engine::kFreedPerFrame));
+        left = now;
+      }
+      EXPECT_EQ(freed, toFree);
+      EXPECT_EQ(e.parkedCopies(*t), parked);
+    }();
+    EXPECT_EQ(freed, kCopies + 1) << "the engine frees what still waits, what it parked and the template";
+  }
 }
 
 }  // namespace
