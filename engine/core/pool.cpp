@@ -79,8 +79,8 @@ void reserveHeap(std::size_t bytes) {
     if (!c) break;
     // The write is what maps the page. One byte a page, through a volatile pointer: a malloc followed by a
     // zeroing memset becomes calloc, which skips fresh heap memory as already zero and so maps nothing.
-    auto* bytes = static_cast<volatile unsigned char*>(c);
-    for (std::size_t at = 0; at < kChunk; at += 4096) bytes[at] = 1;
+    auto* page = static_cast<volatile unsigned char*>(c);
+    for (std::size_t at = 0; at < kChunk; at += 4096) page[at] = 1;
     chunks.push_back(c);
   }
   // Freed from the top down, the chunks merge back into one free block at the heap's end.
