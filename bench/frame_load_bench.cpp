@@ -52,7 +52,7 @@ namespace {
 
 constexpr int kBotFrames = 3600;
 constexpr int kTourFrameCap = 12000;
-constexpr int kReplays = 5;
+constexpr int kReplays = 15;
 
 enum Kind : int {
   kBoot,          // the process's first frame: the boot scene

@@ -52,6 +52,7 @@ void loadAhead(eng::Engine& e) {
   // Last, so that nothing above uses it up: the first game-scene build and the first stage map grow the heap
   // by about 1 MB between them.
   eng::pool::reserveHeap(2 << 20);
+  eng::pool::warmCode();
 }
 
 }  // namespace content

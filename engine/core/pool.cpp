@@ -5,6 +5,7 @@
 #include <vector>
 
 #if defined(__GLIBC__)
+#include <link.h>
 #include <malloc.h>
 #endif
 
@@ -87,6 +88,26 @@ void reserveHeap(std::size_t bytes) {
   for (auto it = chunks.rbegin(); it != chunks.rend(); ++it) std::free(*it);
 #else
   (void)bytes;
+#endif
+}
+
+void warmCode() {
+#if defined(__GLIBC__)
+  // The first object the loader lists is the program itself; its executable segments are its code.
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) -> int {
+        unsigned sum = 0;
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X) || !(ph.p_flags & PF_R)) continue;
+          const auto* at = reinterpret_cast<const volatile unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+          for (std::size_t off = 0; off < ph.p_memsz; off += 64) sum += at[off];
+        }
+        static volatile unsigned sink;
+        sink = sink + sum;
+        return 1;  // the program only
+      },
+      nullptr);
 #endif
 }
 

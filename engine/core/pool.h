@@ -28,6 +28,12 @@ void deallocate(void* p, std::size_t bytes) noexcept;
 // library has no such control (the browser's heap is one block of memory already).
 void reserveHeap(std::size_t bytes);
 
+// Reads the program's own machine code in once, so that the first run of code nothing has run yet (the first
+// scene build runs hundreds of kilobytes of it) finds it in the processor's caches and mapped, instead of
+// waiting on memory line by line. Call it once, last before the first frame. Does nothing where the code is
+// not readable memory (the browser).
+void warmCode();
+
 // Blocks taken from the heap so far for the pooled size classes (tests watch it stop growing).
 std::size_t heapBlocks();
 
