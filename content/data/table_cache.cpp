@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -22,7 +23,7 @@ std::string& scratchText() {
   return text;
 }
 
-// The whole file in one read, straight into `out` (no stream buffer: a scene build reads every table again).
+// The whole file in one read, straight into `out` (no stream buffer: a scene build may read every table again).
 bool readText(const std::string& path, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -46,9 +47,68 @@ bool readText(const std::string& path, std::string& out) {
   return ok;
 }
 
+long long nanos(const timespec& t) { return (long long)t.tv_sec * 1000000000LL + t.tv_nsec; }
+
+// What the file system says of a file: any write or replacement changes the change time (which no program can
+// set back), the size or the file itself.
+struct Stamp {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = -1;
+  long long mtime = 0, ctime = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+bool stampOf(const std::string& path, Stamp& out) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  out = {st.st_dev, st.st_ino, st.st_size, nanos(st.st_mtim), nanos(st.st_ctim)};
+  return true;
+}
+
+// The bytes of a table file as a build last read them. A stamp can repeat after a write within one tick of the
+// file system's clock (or of its coarser one), so it is trusted only for a file that had been left alone well
+// longer than that when it was read; a younger file is read and compared, as every build did before.
+struct FileCopy {
+  std::string text;
+  Stamp stamp;
+  long long readAt = 0;  // the wall clock, taken before the file's stamp
+  bool have = false;
+};
+
+constexpr long long kSettledNanos = 3'000'000'000LL;  // past the coarsest clock of a common file system (2 s)
+
+long long realNanos() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return nanos(t);
+}
+long long (*wallNanos)() = realNanos;
+
+// Brings `copy` up to the file at `path`: false when it cannot be read, else `changed` says whether its bytes
+// differ from those the copy held.
+bool refresh(const std::string& path, FileCopy& copy, bool& changed) {
+  const long long now = wallNanos();
+  Stamp stamp;
+  if (!stampOf(path, stamp)) return false;
+  if (copy.have && stamp == copy.stamp && copy.stamp.ctime < copy.readAt - kSettledNanos) {
+    changed = false;
+    return true;
+  }
+  std::string& text = scratchText();
+  if (!readText(path, text)) return false;
+  changed = !copy.have || text != copy.text;
+  if (changed) copy.text.swap(text);
+  copy.stamp = stamp;
+  copy.readAt = now;
+  copy.have = true;
+  return true;
+}
+
 // The tuning values as loaded into a Gamesetting that held its defaults, and what the load found wrong.
 struct ParsedSetting {
-  std::string path, text;
+  std::string path;
+  FileCopy file;
   game::Gamesetting values;
   std::vector<std::string> errors;
 };
@@ -59,14 +119,22 @@ std::unique_ptr<ParsedSetting>& lastSetting() {
 
 // The parse of `path` now, from the cache while the file is unchanged; null when it cannot be read.
 const ParsedSetting* parsedSetting(const std::string& path) {
-  std::string& text = scratchText();
-  if (!readText(path, text)) return nullptr;
   auto& last = lastSetting();
-  if (!last || last->path != path || last->text != text) {
+  if (last && last->path != path) last.reset();
+  if (!last) {
+    last = std::make_unique<ParsedSetting>();
+    last->path = path;
+  }
+  bool changed = false;
+  if (!refresh(path, last->file, changed)) {
+    last.reset();
+    return nullptr;
+  }
+  if (changed) {
     auto p = std::make_unique<ParsedSetting>();
-    p->errors = checkGamesettingText(text, path, p->values);
     p->path = path;
-    p->text = std::move(text);
+    p->file = std::move(last->file);
+    p->errors = checkGamesettingText(p->file.text, path, p->values);
     last = std::move(p);
   }
   return last.get();
@@ -76,46 +144,48 @@ const ParsedSetting* parsedSetting(const std::string& path) {
 
 const nlohmann::json* cachedJson(const std::string& path, std::string& error) {
   struct Parsed {
-    std::string text;
+    FileCopy file;
     nlohmann::json doc;
     bool ok = false;
     std::string error;
   };
   static std::map<std::string, Parsed, std::less<>> parsed;
-  std::string& text = scratchText();
-  if (!readText(path, text)) {
+  Parsed& p = parsed[path];
+  bool changed = false;
+  if (!refresh(path, p.file, changed)) {
+    p = {};
     error = "cannot be read";
     return nullptr;
   }
-  auto [it, added] = parsed.try_emplace(path);
-  Parsed& p = it->second;
-  if (added || p.text != text) {
+  if (changed) {
     p.doc = nullptr;
     p.error.clear();
-    p.ok = parseJsonText(text, p.doc, p.error);
+    p.ok = parseJsonText(p.file.text, p.doc, p.error);
     if (!p.ok) p.error = "not valid JSON: " + p.error;
-    p.text = std::move(text);
   }
   error = p.error;
   return p.ok ? &p.doc : nullptr;
 }
 
 const StageTable& cachedStageTable(const std::string& path, const std::string& source) {
-  static std::string lastText, lastSource;
+  static std::string lastPath, lastSource;
+  static FileCopy file;
   static StageTable last;
-  static bool have = false;
   static StageTable unreadable;
-  std::string& text = scratchText();
-  if (!readText(path, text)) {
+  if (path != lastPath) {
+    file = {};
+    lastPath = path;
+  }
+  bool changed = false;
+  if (!refresh(path, file, changed)) {
+    file = {};
     unreadable = {};
     unreadable.errors.push_back(source + ": cannot be read");
     return unreadable;
   }
-  if (!have || text != lastText || source != lastSource) {
-    last = loadStageTableText(text, source);
-    lastText = std::move(text);
+  if (changed || source != lastSource) {
+    last = loadStageTableText(file.text, source);
     lastSource = source;
-    have = true;
   }
   return last;
 }
@@ -131,5 +201,7 @@ std::vector<std::string> loadGamesettingCached(const std::string& path, game::Ga
 }
 
 void primeGamesetting(const std::string& path) { (void)parsedSetting(path); }
+
+void setTableClock(long long (*nowNanos)()) { wallNanos = nowNanos ? nowNanos : realNanos; }
 
 }  // namespace content

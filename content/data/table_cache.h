@@ -1,7 +1,8 @@
 #pragma once
-// The data tables as scene builds read them. A build reads the file's bytes again and reuses the parse of the
-// previous build while they are unchanged, so a scene load costs a file read instead of a JSON parse and the
-// checks. Errors are kept with the parse and logged again at every use, as a fresh load would.
+// The data tables as scene builds read them. A build reuses the parse of the previous build while the file is
+// unchanged, so a scene load costs a look at the file's stamp (or, for a file written moments ago, a read and a
+// compare of its bytes) instead of a JSON parse and the checks. Errors are kept with the parse and logged again
+// at every use, as a fresh load would.
 #include <string>
 #include <vector>
 
@@ -26,5 +27,8 @@ const StageTable& cachedStageTable(const std::string& path, const std::string& s
 std::vector<std::string> loadGamesettingCached(const std::string& path, game::Gamesetting& g);
 // Parses the tuning values ahead, silently: their errors are logged when a scene build uses them.
 void primeGamesetting(const std::string& path);
+
+// For tests: the wall clock (nanoseconds since 1970) by which a file counts as left alone; null for the real one.
+void setTableClock(long long (*nowNanos)());
 
 }  // namespace content

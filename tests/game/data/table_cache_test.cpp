@@ -1,8 +1,12 @@
 // The data tables as scene builds read them: the parse of one build is reused by the next only while the file is
 // unchanged, and what a reused parse gives (values and errors) is what a fresh load gives.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +86,60 @@ TEST(TableCache, TheAreaListFollowsItsFileThroughEveryChange) {
   const content::StageTable& gone = content::cachedStageTable(path + ".missing", "data/stages.json");
   ASSERT_EQ(gone.errors.size(), 1u);
   EXPECT_EQ(gone.errors[0], "data/stages.json: cannot be read");
+}
+
+// A file left alone for a while is judged by its stamp, not read again: any write must still be seen, even one
+// that keeps the length and puts the modification time back (as copying tools do).
+TEST(TableCache, ASettledFileIsReadAgainAfterAnyWrite) {
+  // The cache's clock runs a minute ahead, so every file counts as long settled.
+  content::setTableClock([] {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec + 60'000'000'000LL;
+  });
+  struct RealClock {
+    ~RealClock() { content::setTableClock(nullptr); }
+  } restore;
+
+  const json shipped = json::parse(shippedText("stages.json"));
+  const std::vector<std::pair<const char*, bool>> cases = {{"rewritten in place", false},
+                                                           {"replaced by a renamed file", true}};
+  for (const auto& [how, rename] : cases) {
+    SCOPED_TRACE(how);
+    TempDir dir;
+    json table = shipped;
+    const std::string path = dir.write("stages.json", table.dump());
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    for (int use = 0; use < 2; ++use) {
+      const content::StageTable& t = content::cachedStageTable(path, "data/stages.json");
+      ASSERT_TRUE(t.ok());
+      EXPECT_EQ(t.areas[0].BGName, "1a");
+    }
+
+    // A write in the same tick of the file system's clock would keep the change time: wait for the next tick
+    // (a real read happens seconds after the last write, which the real clock's rule makes sure of).
+    for (struct stat probe = before; probe.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+                                     probe.st_ctim.tv_nsec == before.st_ctim.tv_nsec;)
+      ASSERT_EQ(stat(dir.write("probe", "x").c_str(), &probe), 0);
+
+    table["areas"][0]["BGName"] = "2a";
+    const std::string written = dir.write(rename ? "next.json" : "stages.json", table.dump());
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, written.c_str(), times, 0), 0);
+    if (rename) {
+      ASSERT_EQ(std::rename(written.c_str(), path.c_str()), 0);
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    const content::StageTable& edited = content::cachedStageTable(path, "data/stages.json");
+    ASSERT_TRUE(edited.ok());
+    EXPECT_EQ(edited.areas[0].BGName, "2a");
+  }
 }
 
 TEST(TableCache, ReusedTuningValuesAndErrorsAreThoseOfAFreshLoad) {
