@@ -24,6 +24,7 @@ void loadAhead(eng::Engine& e) {
     std::string error;
     (void)cachedJson(res.findFile("data/clear_bonus", ".json"), error);
   }
+  e.classIndex().learnListed();
   const std::vector<std::string> paths = res.templatePaths("");
   for (const std::string& path : paths) {
     eng::GameObject* t = res.loadTemplate(path);

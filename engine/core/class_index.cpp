@@ -40,6 +40,19 @@ std::atomic<bool> gReadTypeRecords{true};
 
 void ClassIndex::setReadTypeRecords(bool on) { gReadTypeRecords = on; }
 
+namespace {
+std::vector<const std::type_info*>& listedClasses() {
+  static std::vector<const std::type_info*> list;
+  return list;
+}
+}  // namespace
+
+void ClassIndex::list(const std::type_info& t) { listedClasses().push_back(&t); }
+
+void ClassIndex::learnListed() {
+  for (const std::type_info* t : listedClasses()) (void)classOf(*t);
+}
+
 ClassIndex::ClassIndex() {
   // A game has a few hundred classes of component and bases: the tables never grow below that.
   classes_.reserve(512);

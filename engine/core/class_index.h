@@ -37,6 +37,15 @@ class ClassIndex {
   // type records cannot be read.
   static void setReadTypeRecords(bool on);
 
+  // The component classes of the program, listed at start-up by their copy function (cloneAs), and learning them
+  // all now, before the first scene: a scene build then finds each class instead of reading its bases.
+  static void list(const std::type_info& t);
+  void learnListed();
+  template <class T>
+  struct Listed {
+    static inline const bool listed = (list(typeid(T)), true);
+  };
+
   // One number per class asked for, the same in every engine.
   template <class T>
   static int query() {

@@ -392,6 +392,7 @@ unsigned tickHooksOf(const Component& self, void (U::*)(), void (V::*)()) {
 // The copy made by instantiate, owned so that the engine may park it when it is removed.
 template <class T>
 std::shared_ptr<Component> cloneAs(const T& self) {
+  (void)ClassIndex::Listed<T>::listed;
   return detail::ownParkable(new T(self));
 }
 // A removed copy of class T can become a fresh copy of `src` by assignment only if it is exactly a T (a subclass
