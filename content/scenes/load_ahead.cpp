@@ -33,6 +33,9 @@ void loadAhead(eng::Engine& e) {
     const bool spawned = path.starts_with("prefab/Stage") || path.starts_with("prefab/common/") ||
                          path.starts_with("Effect/");
     if (t && spawned) e.reserveCopies(*t, eng::Engine::kParkedPerShape);
+    // A menu panel is copied when it opens: one copy made now, so that the first opening (the stage map is a few
+    // hundred objects) only revives it, and each closing parks it again for the next.
+    if (t && path.starts_with("prefab/Menu/")) e.reserveCopies(*t, 1);
   }
   // Every folder's list of templates, as the stage generator asks for them (its areas name their folders).
   std::string_view folder;

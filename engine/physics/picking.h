@@ -25,7 +25,12 @@ class Collider3D : public Component {
  public:
   Collider3D() = default;
   Collider3D(const Collider3D& o) : Component(o) {}  // a copy is listed on its own creation
-  Collider3D& operator=(const Collider3D&) = delete;  // never reused
+  // Reuse assigns a template's fields to a removed copy, which its removal took off the pick list: the copy is
+  // listed again on its creation, as a new one is.
+  Collider3D& operator=(const Collider3D& o) {
+    Component::operator=(o);
+    return *this;
+  }
   // Distance along the normalised direction to the first surface hit, if within maxDistance. A ray that starts
   // inside the shape does not hit it.
   virtual bool raycast(Vec3 origin, Vec3 dir, float maxDistance, float& distance) const = 0;

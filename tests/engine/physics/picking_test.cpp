@@ -206,6 +206,34 @@ TEST(Raycast, ARemovedColliderIsNotHitAndACopyIsListedOnItsOwn) {
   EXPECT_EQ(Picking::raycast(e, {0, 0, -10}, {0, 0, 1}).gameObject, s);
 }
 
+// A menu panel's copy is made ahead and reused after it closes: the waiting copy is never hit, and the reused one
+// is hit in its template's shape, not in what the old copy was changed to.
+TEST(Raycast, AReusedCopysColliderIsListedAgainInItsTemplatesShape) {
+  Engine e;
+  e.setRecycling(true);  // also in the sanitizer build, where it is off by default
+  e.addModule(std::make_unique<PickModule>());
+  GameObject* tmpl = e.createTemplate("Button");
+  tmpl->addComponent<SphereCollider>()->radius = 1;
+  e.reserveCopies(*tmpl, 1);
+  e.frame();
+  EXPECT_FALSE(Picking::raycast(e, {0, 0, -10}, {0, 0, 1})) << "a waiting copy takes part in nothing";
+  GameObject* first = e.instantiate(*tmpl);
+  EXPECT_EQ(e.parkedCopies(*tmpl), 0) << "the waiting copy was used";
+  ASSERT_EQ(Picking::raycast(e, {0, 0, -10}, {0, 0, 1}).gameObject, first);
+  first->getComponent<SphereCollider>()->radius = 3;  // changed in play
+  e.destroy(first);
+  e.frame();
+  ASSERT_EQ(e.parkedCopies(*tmpl), 1);
+  EXPECT_FALSE(Picking::raycast(e, {0, 0, -10}, {0, 0, 1})) << "a parked copy is off the list";
+  GameObject* second = e.instantiate(*tmpl, {4, 0, 0});
+  ASSERT_EQ(second, first) << "the parked copy was reused";
+  EXPECT_EQ(Picking::raycast(e, {4, 0, -10}, {0, 0, 1}).gameObject, second);
+  EXPECT_FALSE(Picking::raycast(e, {6, 0, -10}, {0, 0, 1})) << "the template's radius, not the old copy's";
+  e.destroy(second);
+  e.frame();
+  EXPECT_FALSE(Picking::raycast(e, {4, 0, -10}, {0, 0, 1}));
+}
+
 // ---- pointer delivery ----
 
 struct PointerLog : Component {

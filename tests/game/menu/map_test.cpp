@@ -298,6 +298,43 @@ TEST_F(Map, TheLastStageOpensWithoutAnEffectAndAFullMapPlaysNothing) {
   for (int s = 1; s <= 18; ++s) EXPECT_TRUE(reached(s));
 }
 
+// A closed map's copy waits for the next opening, which reuses it instead of building one afresh: nothing of its
+// last life shows, whatever it was doing when it closed (here the hard row half popped in, stages just opened).
+TEST_F(Map, AMapReopenedInTheLastOnesMemoryShowsOnlyWhatTheSaveNowHolds) {
+  e.setRecycling(true);  // also in the sanitizer build, where it is off by default
+  gs->_WarpProductionTime = 0.f;
+  MapController* first = openMap(20, 17);
+  frames(61 + 4 * 60 + 2 + 30);
+  ASSERT_TRUE(opened(19));
+  ASSERT_FALSE(first->IsNormalMode());
+  first->ClickUpdate(find("ModeButtons/NormalButton/Normal_Button_OFF"));
+  frames(3);
+  ASSERT_TRUE(find("Card/PreviousLook")->activeSelf()) << "closed in the middle of a mode switch";
+  eng::GameObject* old = panel;
+  e.destroy(panel);
+  frames(1);
+  ASSERT_EQ(e.parkedCopies(*e.resources().loadTemplate(content::kStageMapPath)), 1);
+
+  MapController* map = openMap(12, 12);
+  ASSERT_EQ(panel, old) << "the closed map's copy was reused";
+  EXPECT_FALSE(map->IsMapClearProduction());
+  EXPECT_TRUE(map->IsNormalMode());
+  for (int s = 1; s <= 18; ++s) {
+    EXPECT_EQ(reached(s), s <= 12) << s;
+    EXPECT_EQ(locked(s), s > 12) << s;
+    EXPECT_EQ(tappable(s), s == 1 || s == 3 || s == 6 || s == 9 || s == 12) << s;
+    EXPECT_EQ(digits(s), std::to_string(s % 10) + (s > 9 ? std::to_string(s / 10) : "")) << s;
+  }
+  for (int n = 1; n < 36; ++n) EXPECT_FALSE(opened(n)) << n;
+  EXPECT_FALSE(hardButton());
+  EXPECT_FALSE(find("Card/PreviousLook")->activeSelf());
+  EXPECT_EQ(find("Card")->getComponent<eng::SpriteRenderer>()->sprite, "ui/map_panel");
+  for (eng::GameObject* o : {find("PlanetImage"), find("StageNumbers")})
+    for (eng::SpriteRenderer* r : o->getComponentsInChildren<eng::SpriteRenderer>(true))
+      EXPECT_FLOAT_EQ(r->color.a, 1.f) << r->gameObject().name();
+  EXPECT_EQ(save->MapViewStageId(), 12);
+}
+
 TEST_F(Map, AnInterruptedProductionGoesOnFromWhereItStopped) {
   gs->_WarpProductionTime = 0.5f;
   openMap(9, 3);
