@@ -53,6 +53,8 @@ void loadAhead(eng::Engine& e) {
     for (int i = 0; i < SoundManager::kSECount; ++i)
       (void)audio->loadClip(std::string("sound/") + SoundManager::SEFileName(SoundManager::SE(i)));
   }
+  // Room for the first build's shared owners (each object and component it makes or reuses takes one).
+  eng::detail::reserveOwners(1024);
   // Last, so that nothing above uses it up: the first game-scene build and the first stage map grow the heap
   // by about 1 MB between them.
   eng::pool::reserveHeap(2 << 20);

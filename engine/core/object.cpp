@@ -10,6 +10,16 @@
 
 namespace eng {
 
+void detail::reserveOwners(std::size_t n) {
+  // The same control block as Parker::own makes: a pointer beside an empty deleter and the pool's allocator.
+  struct Spare {
+    void operator()(int*) const noexcept {}
+  };
+  std::vector<std::shared_ptr<int>> held;
+  held.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) held.push_back(std::shared_ptr<int>(nullptr, Spare{}, pool::Allocator<int>{}));
+}
+
 // ---- Component ----
 
 Engine& Component::engine() const { return owner_->engine(); }

@@ -75,6 +75,9 @@ template <class T>
 std::shared_ptr<T> ownParkable(T* p) {
   return Parker::own(p);
 }
+// Puts `n` blocks of the size ownParkable's control blocks take into the pool, so that the first scene build
+// finds them there instead of taking each one from the heap.
+void reserveOwners(std::size_t n);
 }  // namespace detail
 
 // Weak reference to a GameObject or Component. Empty after the target is destroyed.
