@@ -143,12 +143,19 @@ const ParsedSetting* parsedSetting(const std::string& path) {
 }  // namespace
 
 const nlohmann::json* cachedJson(const std::string& path, std::string& error) {
+  std::uint64_t version = 0;
+  return cachedJson(path, error, version);
+}
+
+const nlohmann::json* cachedJson(const std::string& path, std::string& error, std::uint64_t& version) {
   struct Parsed {
     FileCopy file;
     nlohmann::json doc;
     bool ok = false;
     std::string error;
+    std::uint64_t version = 0;
   };
+  static std::uint64_t parses = 0;
   static std::map<std::string, Parsed, std::less<>> parsed;
   Parsed& p = parsed[path];
   bool changed = false;
@@ -162,8 +169,10 @@ const nlohmann::json* cachedJson(const std::string& path, std::string& error) {
     p.error.clear();
     p.ok = parseJsonText(p.file.text, p.doc, p.error);
     if (!p.ok) p.error = "not valid JSON: " + p.error;
+    p.version = ++parses;
   }
   error = p.error;
+  version = p.version;
   return p.ok ? &p.doc : nullptr;
 }
 

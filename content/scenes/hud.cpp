@@ -1,7 +1,9 @@
 // The play HUD (score, best, coins, the life star, the pause button and the pause panel), the field's map root
 // and the field's own singletons (test field, stop penalty, score pop-ups).
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -70,38 +72,38 @@ void buildPausePanel(eng::Engine& e, eng::GameObject* hud, game::PauseManager* p
   pm->SpriteNum = {"", "ui/countdown_1", "ui/countdown_2", "ui/countdown_3"};
 }
 
-// The score milestones from data/clear_bonus.json, each with its own banner. A bad entry is reported with the
-// file, the entry and the field (always printed, as bad outside input is), and left out; a missing or unreadable
-// file leaves the run without milestones.
-void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManager* bonus) {
+// The milestones of one parse of the file, checked: the entries kept (with their place in the file, which names
+// the banner) and what was wrong, in the file's order.
+struct Milestones {
+  struct Entry {
+    size_t index;
+    game::ClearBonusManager::BonusParameter p;
+    const char* art;
+  };
+  std::vector<Entry> entries;
+  std::vector<std::string> warnings;
+};
+
+Milestones checkMilestones(const nlohmann::json& doc, const char* file) {
   using Types = game::ClearBonusManager::BonusTypes;
-  const char* file = "data/clear_bonus.json";
-  const std::string path = e.resources().findFile("data/clear_bonus", ".json");
-  if (path.empty()) return;
-  std::string err;
-  const nlohmann::json* parsed = content::cachedJson(path, err);
-  if (!parsed) {
-    eng::log::warn(std::string(file) + ": " + err);
-    return;
-  }
-  const nlohmann::json& doc = *parsed;
+  Milestones out;
   if (!doc.is_object() || !doc.contains("milestones") || !doc["milestones"].is_array()) {
-    eng::log::warn(std::string(file) + ": field \"milestones\" must be an array");
-    return;
+    out.warnings.push_back(std::string(file) + ": field \"milestones\" must be an array");
+    return out;
   }
   const auto& list = doc["milestones"];
   int last = -1;
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& m = list[i];
-    const std::string where = std::string(file) + ": milestone " + std::to_string(i) + ": ";
-    auto intField = [&](const char* name, int min, int& out) {
+    auto where = [&] { return std::string(file) + ": milestone " + std::to_string(i) + ": "; };
+    auto intField = [&](const char* name, int min, int& value) {
       if (!m.is_object() || !m.contains(name) || !m[name].is_number_integer() || m[name].get<long long>() < min ||
           m[name].get<long long>() > 2147483647LL) {
-        eng::log::warn(where + "field \"" + name + "\" must be a whole number from " + std::to_string(min) +
-                       " to 2147483647");
+        out.warnings.push_back(where() + "field \"" + name + "\" must be a whole number from " + std::to_string(min) +
+                               " to 2147483647");
         return false;
       }
-      out = m[name].get<int>();
+      value = m[name].get<int>();
       return true;
     };
     game::ClearBonusManager::BonusParameter p;
@@ -119,21 +121,63 @@ void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManag
     for (const Kind& k : kinds)
       if (type == k.name) kind = &k;
     if (!kind) {
-      eng::log::warn(where + "field \"Type\" must be \"Life\", \"StarChip\" or \"Coin\"");
+      out.warnings.push_back(where() + "field \"Type\" must be \"Life\", \"StarChip\" or \"Coin\"");
       continue;
     }
     p.Type = kind->type;
-    const char* art = kind->art;
     last = p.ClearCount;
-    eng::GameObject* banner = node(e, hud, "BonusBanner" + std::to_string(i), {0, 8.6f, -0.5f});
-    sprite(*banner, art, {6.4f, 1.6f}, 30);
+    out.entries.push_back({i, p, kind->art});
+  }
+  return out;
+}
+
+constexpr const char* kMilestoneFile = "data/clear_bonus.json";
+
+// The checked milestones of the file as it is now, checked once per parse of it; null (with `err` set) when it
+// cannot be read or parsed.
+const Milestones* checkedMilestones(const std::string& path, std::string& err) {
+  std::uint64_t version = 0;
+  const nlohmann::json* parsed = content::cachedJson(path, err, version);
+  if (!parsed) return nullptr;
+  static std::uint64_t checkedVersion = 0;
+  static Milestones checked;
+  if (checkedVersion != version) {
+    checked = checkMilestones(*parsed, kMilestoneFile);
+    checkedVersion = version;
+  }
+  return &checked;
+}
+
+// The score milestones from data/clear_bonus.json, each with its own banner. A bad entry is reported with the
+// file, the entry and the field (always printed, as bad outside input is), and left out; a missing or unreadable
+// file leaves the run without milestones. Every build reports again.
+void buildMilestones(eng::Engine& e, eng::GameObject* hud, game::ClearBonusManager* bonus) {
+  const std::string path = e.resources().findFile("data/clear_bonus", ".json");
+  if (path.empty()) return;
+  std::string err;
+  const Milestones* checked = checkedMilestones(path, err);
+  if (!checked) {
+    eng::log::warn(std::string(kMilestoneFile) + ": " + err);
+    return;
+  }
+  for (const std::string& w : checked->warnings) eng::log::warn(w);
+  bonus->mBonusParameterList.reserve(checked->entries.size());
+  for (const Milestones::Entry& m : checked->entries) {
+    eng::GameObject* banner = node(e, hud, "BonusBanner" + std::to_string(m.index), {0, 8.6f, -0.5f});
+    sprite(*banner, m.art, {6.4f, 1.6f}, 30);
     banner->setActive(false);
-    p.DispObject = banner;
-    bonus->mBonusParameterList.push_back(p);
+    bonus->mBonusParameterList.push_back(m.p);
+    bonus->mBonusParameterList.back().DispObject = banner;
   }
 }
 
 }  // namespace
+
+void primeMilestones(eng::Engine& e) {
+  const std::string path = e.resources().findFile("data/clear_bonus", ".json");
+  std::string err;
+  if (!path.empty()) (void)checkedMilestones(path, err);
+}
 
 void buildHud(eng::Engine& e) {
   eng::GameObject* sys = e.find("GameSystem");

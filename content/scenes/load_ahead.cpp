@@ -20,10 +20,7 @@ void loadAhead(eng::Engine& e) {
   if (res.fileExists("data/stages", ".json"))
     (void)cachedStageTable(res.findFile("data/stages", ".json"), "data/stages.json");
   if (res.fileExists("data/gamesetting", ".json")) primeGamesetting(res.findFile("data/gamesetting", ".json"));
-  if (res.fileExists("data/clear_bonus", ".json")) {
-    std::string error;
-    (void)cachedJson(res.findFile("data/clear_bonus", ".json"), error);
-  }
+  if (res.fileExists("data/clear_bonus", ".json")) primeMilestones(e);
   e.classIndex().learnListed();
   const std::vector<std::string> paths = res.templatePaths("");
   for (const std::string& path : paths) {

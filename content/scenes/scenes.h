@@ -23,6 +23,8 @@ constexpr int kLayerMenu = 6;  // menu panels, drawn by the menu camera above ev
 void registerAll(eng::Engine& e);
 // Before the first frame: reads the data tables and builds every template, so that no frame does it.
 void loadAhead(eng::Engine& e);
+// Checks the score milestones ahead, silently: a build reports what is wrong with them.
+void primeMilestones(eng::Engine& e);
 
 // The boot scene: the loader of the game scene, over the title's sky.
 void buildBootScene(eng::Engine& e);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,31 @@ TEST(TableCache, ASettledFileIsReadAgainAfterAnyWrite) {
     ASSERT_TRUE(edited.ok());
     EXPECT_EQ(edited.areas[0].BGName, "2a");
   }
+}
+
+// What a caller works out from a document it may keep while the version holds: the version changes exactly when
+// the document is parsed again.
+TEST(TableCache, AJsonDocumentKeepsItsVersionUntilTheFileChanges) {
+  TempDir dir;
+  const std::string path = dir.write("clear_bonus.json", R"({"milestones": [{"ClearCount": 10}]})");
+  std::string error;
+  std::uint64_t first = 0, again = 0, edited = 0, broken = 0;
+  const json* doc = content::cachedJson(path, error, first);
+  ASSERT_NE(doc, nullptr) << error;
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(content::cachedJson(path, error, again), doc);
+  EXPECT_EQ(again, first);
+
+  dir.write("clear_bonus.json", R"({"milestones": [{"ClearCount": 20}]})");
+  doc = content::cachedJson(path, error, edited);
+  ASSERT_NE(doc, nullptr) << error;
+  EXPECT_NE(edited, first);
+  EXPECT_EQ((*doc)["milestones"][0]["ClearCount"], 20);
+
+  dir.write("clear_bonus.json", R"({"milestones": [)");
+  EXPECT_EQ(content::cachedJson(path, error, broken), nullptr);
+  EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+  EXPECT_NE(broken, edited);
 }
 
 TEST(TableCache, ReusedTuningValuesAndErrorsAreThoseOfAFreshLoad) {
