@@ -1,6 +1,7 @@
 // What the first game-scene build would otherwise do for the first time in the process, done before the first
 // frame: the data tables are read and checked, every template is built (with waiting copies of those play
-// spawns) and the sound clips are opened, so a scene build only instantiates.
+// spawns), the stage generator's template tables are made and the sound clips are opened, so a scene build only
+// instantiates.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/pool.h"
 #include "game/sound/sound_manager.h"
+#include "game/stage/stage_object_manager.h"
 
 namespace content {
 
 void loadAhead(eng::Engine& e) {
   eng::Resources& res = e.resources();
   // Silent when the file is missing or bad: the scene build says so, as it always has.
+  const StageTable* stages = nullptr;
   if (res.fileExists("data/stages", ".json"))
-    (void)cachedStageTable(res.findFile("data/stages", ".json"), "data/stages.json");
+    stages = &cachedStageTable(res.findFile("data/stages", ".json"), "data/stages.json");
   if (res.fileExists("data/gamesetting", ".json")) primeGamesetting(res.findFile("data/gamesetting", ".json"));
   if (res.fileExists("data/clear_bonus", ".json")) primeMilestones(e);
   e.classIndex().learnListed();
@@ -42,6 +45,8 @@ void loadAhead(eng::Engine& e) {
     folder = std::string_view(path).substr(0, slash);
     (void)res.loadAllTemplates(folder);
   }
+  // The stage generator's tables of those lists, which its first start takes over.
+  if (stages && stages->ok()) game::StageObjectManager::PrepareTables(e, stages->areas);
   // The sound manager's clips: opening 46 files is most of what its first frame would cost.
   if (auto* audio = e.service<eng::Audio>()) {
     using game::SoundManager;

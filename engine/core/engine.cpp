@@ -603,11 +603,12 @@ void Engine::onComponentEnabledChanged(Component& c) {
 
 void Engine::runDeferredCreation() {
   if (deferred_.empty()) return;
-  std::vector<Component*> list;
-  list.swap(deferred_);
-  std::vector<Ref<Component>> refs(list.begin(), list.end());
-  for (auto& r : refs)
-    if (Component* c = r.get(); c && !c->isDestroying() && c->owner_->activeInHierarchy()) awaken(*c);
+  // Plain pointers are safe here: nothing frees a component before the frame's deferred destruction, and one a
+  // hook removes meanwhile reads as destroying. The two lists trade places and keep their room.
+  creating_.swap(deferred_);
+  for (Component* c : creating_)
+    if (!c->isDestroying() && c->owner_->activeInHierarchy()) awaken(*c);
+  creating_.clear();
 }
 
 void Engine::runStarts() {

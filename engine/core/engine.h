@@ -244,6 +244,7 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> templates_;
   std::vector<Component*> components_;  // live components in creation order
   std::vector<Component*> deferred_;    // creation hooks waiting for the end of a scene build
+  std::vector<Component*> creating_;    // runDeferredCreation's list while their hooks run
   // The live components whose class has an update, and those with a late update, in creation order.
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;

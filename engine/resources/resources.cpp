@@ -12,7 +12,9 @@
 
 namespace eng {
 
-Resources::Resources(Engine& e) : engine_(e) {
+unsigned long long Resources::generations_ = 0;
+
+Resources::Resources(Engine& e) : engine_(e), generation_(++generations_) {
   const char* env = std::getenv("RS_RESOURCE_DIR");
   root_ = env && *env ? env : RS_RESOURCE_DIR;
 }
@@ -22,6 +24,7 @@ void Resources::registerTemplate(std::string path, Builder build) {
   e.build = std::move(build);
   e.object = nullptr;
   folders_.clear();
+  generation_ = ++generations_;
 }
 
 bool Resources::hasTemplate(std::string_view path) const { return templates_.find(path) != templates_.end(); }

@@ -32,6 +32,9 @@ class Resources {
   // registration), so asking again for a folder costs a look-up.
   const std::vector<GameObject*>& loadAllTemplates(std::string_view folder);
   std::vector<std::string> templatePaths(std::string_view folder) const;
+  // Changes at every registration, and no two Resources of a process share a value: what was looked up under
+  // one generation (templates, folder lists) is looked up the same again while it holds.
+  unsigned long long generation() const { return generation_; }
 
   // Absolute file path of <root>/<path><ext> if it exists; "" and a log line otherwise.
   std::string findFile(std::string_view path, std::string_view ext) const;
@@ -47,6 +50,8 @@ class Resources {
   std::map<std::string, Entry, std::less<>> templates_;
   // loadAllTemplates' answers by folder, until the next registration.
   std::map<std::string, std::vector<GameObject*>, std::less<>> folders_;
+  unsigned long long generation_ = 0;
+  static unsigned long long generations_;
 };
 
 }  // namespace eng

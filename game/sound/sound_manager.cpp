@@ -1,5 +1,6 @@
 #include "game/sound/sound_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -114,29 +115,47 @@ void SoundManager::remapRefs(const eng::CloneMap& map) {
 
 // ---- loading ----
 
-void SoundManager::RegisterBGMClip(BGM bgm, const std::string& fileName) {
-  eng::Audio* audio = engine().service<eng::Audio>();
-  m_DictBGM[bgm] = audio ? audio->loadClip("sound/" + fileName) : nullptr;
+namespace {
+
+// The clip of "sound/" + fileName; the path is put together on the stack (the clips are opened ahead, so this is
+// a look-up, 46 of them at start-up).
+eng::ClipRef loadSound(eng::Audio* audio, std::string_view fileName) {
+  if (!audio) return nullptr;
+  constexpr std::string_view kFolder = "sound/";
+  std::array<char, 96> path;
+  if (kFolder.size() + fileName.size() > path.size())
+    return audio->loadClip(std::string(kFolder) + std::string(fileName));
+  std::copy(kFolder.begin(), kFolder.end(), path.begin());
+  std::copy(fileName.begin(), fileName.end(), path.begin() + kFolder.size());
+  return audio->loadClip(std::string_view(path.data(), kFolder.size() + fileName.size()));
 }
 
-void SoundManager::RegisterSEClip(SE se, const std::string& fileName) {
-  eng::Audio* audio = engine().service<eng::Audio>();
-  m_DictSE[se] = audio ? audio->loadClip("sound/" + fileName) : nullptr;
+}  // namespace
+
+void SoundManager::RegisterBGMClip(BGM bgm, std::string_view fileName) {
+  const int i = int(bgm);
+  if (i >= 0 && i < kBGMCount) m_DictBGM[size_t(i)] = loadSound(engine().service<eng::Audio>(), fileName);
+}
+
+void SoundManager::RegisterSEClip(SE se, std::string_view fileName) {
+  const int i = int(se);
+  if (i >= 0 && i < kSECount) m_DictSE[size_t(i)] = loadSound(engine().service<eng::Audio>(), fileName);
 }
 
 void SoundManager::RegisterClip() {
-  for (int i = 0; i < kBGMCount; ++i) RegisterBGMClip(BGM(i), BGMFileName(BGM(i)));
-  for (int i = 0; i < kSECount; ++i) RegisterSEClip(SE(i), SEFileName(SE(i)));
+  eng::Audio* audio = engine().service<eng::Audio>();
+  for (int i = 0; i < kBGMCount; ++i) m_DictBGM[size_t(i)] = loadSound(audio, BGMFileName(BGM(i)));
+  for (int i = 0; i < kSECount; ++i) m_DictSE[size_t(i)] = loadSound(audio, SEFileName(SE(i)));
 }
 
 eng::ClipRef SoundManager::BGMClip(BGM bgm) const {
-  auto it = m_DictBGM.find(bgm);
-  return it == m_DictBGM.end() ? nullptr : it->second;
+  const int i = int(bgm);
+  return i >= 0 && i < kBGMCount ? m_DictBGM[size_t(i)] : nullptr;
 }
 
 eng::ClipRef SoundManager::SEClip(SE se) const {
-  auto it = m_DictSE.find(se);
-  return it == m_DictSE.end() ? nullptr : it->second;
+  const int i = int(se);
+  return i >= 0 && i < kSECount ? m_DictSE[size_t(i)] : nullptr;
 }
 
 float SoundManager::SEVolume() const {

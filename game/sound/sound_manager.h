@@ -5,9 +5,10 @@
 // Five sources: intro jingles, the normal and the rich music (the rich one takes over the main theme at the same
 // playback position), one-shot effects and the looping swing sound. Every start sets its source's volume to 1 or
 // 0 from the saved switch (SaveData.SEOnOff / BGMOnOff, non-zero means on).
+#include <array>
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -67,8 +68,9 @@ class SoundManager : public eng::Component {
   virtual void GameOver(GameEventArgs* e);
 
   // ---- start-up loading ----
-  void RegisterBGMClip(BGM bgm, const std::string& fileName);
-  void RegisterSEClip(SE se, const std::string& fileName);
+  // "sound/" + fileName under the identifier; an identifier out of range is ignored.
+  void RegisterBGMClip(BGM bgm, std::string_view fileName);
+  void RegisterSEClip(SE se, std::string_view fileName);
   void RegisterClip();
   eng::ClipRef BGMClip(BGM bgm) const;
   eng::ClipRef SEClip(SE se) const;
@@ -90,8 +92,9 @@ class SoundManager : public eng::Component {
   eng::Ref<eng::AudioSource> BGMSourceRich;
   eng::Ref<eng::AudioSource> SESource;
   eng::Ref<eng::AudioSource> LoopSESource;
-  std::map<BGM, eng::ClipRef> m_DictBGM;
-  std::map<SE, eng::ClipRef> m_DictSE;
+  // Clip by identifier (the identifiers count from 0): filled once at start-up, read at every play.
+  std::array<eng::ClipRef, kBGMCount> m_DictBGM;
+  std::array<eng::ClipRef, kSECount> m_DictSE;
 
   // Start-up (clips, sources, the opening jingle) has been done in this program run. The manager lives until the
   // run ends, so its end also ends the run as far as sound goes (and a new engine in the same process, as in

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -56,14 +57,15 @@ const eng::GameObject* firstBgMarker(const eng::GameObject& o) {
 }  // namespace
 
 int StageObjectManager::WeightFromName(const std::string& name) {
-  const size_t dash = name.find('-');
-  if (dash == std::string::npos || dash == 0) return 1;
+  // One pass up to the first "-": anything but a digit before it (or no "-" at all) means weight 1.
   int w = 0;
-  for (size_t i = 0; i < dash; ++i) {
-    if (name[i] < '0' || name[i] > '9' || w > 100000) return 1;
-    w = w * 10 + (name[i] - '0');
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c == '-') return i == 0 ? 1 : w;
+    if (c < '0' || c > '9' || w > 100000) return 1;
+    w = w * 10 + (c - '0');
   }
-  return w;
+  return 1;
 }
 
 int StageObjectManager::GetStageIdFromName(const std::string& name) const {
@@ -105,43 +107,177 @@ void StageObjectManager::onStart() {
   // The field and the UI camera take every spawned copy as a child: room for a busy field now, not while it fills.
   if (eng::GameObject* r = maproot.get()) r->reserveChildren(256);
   if (eng::GameObject* u = mUiCamera.get()) u->reserveChildren(u->childCount() + 8);
-  // One path buffer for all the names below (a scene build runs this once, with every stage area).
-  std::string path = "prefab/StageTitle/StageTitle";
-  const size_t titleStem = path.size();
-  for (int i = 0; i < STAGE_NUM; ++i) {
-    path.resize(titleStem);
-    if (i <= 8) path += '0';
-    path += std::to_string(i + 1);
-    mStageTitlePrefabList[size_t(i)] = res.hasTemplate(path) ? res.loadTemplate(path) : nullptr;
-  }
   mLoopCount = 0;
   mDrawStageId = 1;
   mClearStageCount = 0;
   mContinueClearStageCount = 0;
-  mdictLoadObjs.clear();
-  path = "prefab/Stage/" + mStargeFolderName + "/";
+  LoadTables();
+  CoinPrefab = res.loadTemplate("prefab/common/Coin");
+  if (!mStargeParamList.empty()) startTask(StargeManager(), "StargeManager");
+}
+
+// ---- the template tables -------------------------------------------------------------------------------------
+//
+// Every game-scene build starts a new manager over the same stage list and the same templates. What a manager
+// looked up (the folders' template lists, the stage titles) is kept when it goes, and taken over by the next one
+// when nothing it came from has changed: the same resource generation (no template registered since), the same
+// folder, the same folder names in the stage list, and the tables as the start left them. Neither the build's
+// frame nor the old scene's teardown then makes and frees the lists again. Loading ahead of the first frame makes
+// them once (PrepareTables), for the first build.
+
+namespace {
+
+using LoadObjs = std::map<std::string, std::vector<StageObjectManager::PlaObject>>;
+using Titles = std::array<eng::Ref<eng::GameObject>, StageObjectManager::STAGE_NUM>;
+
+struct SpareTables {
+  unsigned long long generation = 0;  // of the Resources they were looked up in; 0 for none
+  std::string folder;                 // "prefab/Stage/<folder>/"
+  std::uint64_t fingerprint = 0;
+  LoadObjs table;
+  Titles titles;
+  std::vector<const void*> seen;  // scratch of spareFits, keeps its room
+};
+
+// Never destroyed: it holds weak references into engines that may be gone when the process ends.
+SpareTables& spareTables() {
+  static SpareTables* spare = new SpareTables;
+  return *spare;
+}
+
+std::string folderPath(const std::string& folderName) { return "prefab/Stage/" + folderName + "/"; }
+
+void loadTitles(eng::Resources& res, Titles& titles) {
+  std::string path = "prefab/StageTitle/StageTitle";
+  const size_t titleStem = path.size();
+  for (size_t i = 0; i < titles.size(); ++i) {
+    path.resize(titleStem);
+    if (i <= 8) path += '0';
+    path += std::to_string(i + 1);
+    titles[i] = res.hasTemplate(path) ? res.loadTemplate(path) : nullptr;
+  }
+}
+
+// The table of the areas' folders under `path` ("prefab/Stage/<folder>/", a buffer it reuses). False when a
+// folder holds no templates.
+bool loadObjs(eng::Resources& res, const std::vector<StageObjectManager::StargeParameter>& params, std::string& path,
+              LoadObjs& table, bool warn) {
+  table.clear();
+  bool full = true;
   const size_t folderStem = path.size();
-  for (const StargeParameter& p : mStargeParamList) {
+  const std::string* previous = nullptr;
+  for (const StageObjectManager::StargeParameter& p : params) {
+    // The areas of a stage come in a row with one folder: a name like the one before it is in the table.
+    if (previous && *previous == p.BGName) continue;
+    previous = &p.BGName;
     // CheckDictLoadObject and the new entry in one look-up: a name already in the table is skipped.
-    auto [entry, fresh] = mdictLoadObjs.try_emplace(p.BGName);
+    auto [entry, fresh] = table.try_emplace(p.BGName);
     if (!fresh) continue;
     path.resize(folderStem);
     path += p.BGName;
     const std::vector<eng::GameObject*>& templates = res.loadAllTemplates(path);
-    std::vector<PlaObject>& list = entry->second;
+    std::vector<StageObjectManager::PlaObject>& list = entry->second;
     list.reserve(templates.size());
-    for (eng::GameObject* t : templates) list.push_back({t, WeightFromName(t->name())});
+    for (eng::GameObject* t : templates) list.push_back({t, StageObjectManager::WeightFromName(t->name())});
     // An empty folder is kept out of the table: its areas place nothing and end at once. The stage table named
     // it, so it is bad outside data: said whatever the log switch, once per folder and process.
     if (list.empty()) {
+      full = false;
       static std::set<std::string> warned;
-      if (warned.insert(path).second)
+      if (warn && warned.insert(path).second)
         eng::log::warn("stage areas with BGName \"" + p.BGName + "\": " + path +
                        " holds no templates; those areas place nothing");
     }
   }
-  CoinPrefab = res.loadTemplate("prefab/common/Coin");
-  if (!mStargeParamList.empty()) startTask(StargeManager(), "StargeManager");
+  return full;
+}
+
+std::uint64_t fingerprint(const std::string& folderName, const LoadObjs& table, const Titles& titles) {
+  std::uint64_t h = 1469598103934665603ULL;
+  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+  mix(std::hash<std::string>{}(folderName));
+  for (const auto& [name, list] : table) {
+    mix(std::hash<std::string>{}(name));
+    mix(list.size());
+    for (const StageObjectManager::PlaObject& t : list) {
+      mix(reinterpret_cast<std::uintptr_t>(t.obj.raw()));
+      mix(std::uint64_t(std::int64_t(t.weight)));
+    }
+  }
+  for (const auto& t : titles) mix(reinterpret_cast<std::uintptr_t>(t.raw()));
+  return h;
+}
+
+// The spare tables, when they are what `params` under `path` would make in `res` now.
+bool spareFits(SpareTables& spare, const eng::Resources& res,
+               const std::vector<StageObjectManager::StargeParameter>& params, const std::string& path) {
+  if (spare.generation == 0 || spare.generation != res.generation() || spare.folder != path) return false;
+  // The same folder names as this list's, none more.
+  if (spare.seen.capacity() == 0) spare.seen.reserve(64);
+  spare.seen.clear();
+  const std::string* previous = nullptr;
+  for (const StageObjectManager::StargeParameter& p : params) {
+    if (previous && *previous == p.BGName) continue;
+    previous = &p.BGName;
+    auto it = spare.table.find(p.BGName);
+    if (it == spare.table.end()) return false;
+    if (std::find(spare.seen.begin(), spare.seen.end(), &*it) == spare.seen.end()) spare.seen.push_back(&*it);
+  }
+  // (The templates themselves live as long as the resources that hold them, whose generation this is.)
+  return spare.seen.size() == spare.table.size();
+}
+
+}  // namespace
+
+void StageObjectManager::PrepareTables(eng::Engine& e, const std::vector<StargeParameter>& params) {
+  eng::Resources& res = e.resources();
+  SpareTables& spare = spareTables();
+  const std::string folderName = kDefaultFolderName;
+  std::string path = folderPath(folderName);
+  spare.generation = 0;
+  loadTitles(res, spare.titles);
+  // A folder without templates is left to the scene's own start, which says so.
+  if (!loadObjs(res, params, path, spare.table, false)) {
+    spare.table.clear();
+    return;
+  }
+  spare.folder = folderPath(folderName);
+  spare.fingerprint = fingerprint(folderName, spare.table, spare.titles);
+  spare.generation = res.generation();
+}
+
+void StageObjectManager::LoadTables() {
+  eng::Resources& res = engine().resources();
+  std::string path = folderPath(mStargeFolderName);
+  SpareTables& spare = spareTables();
+  if (spareFits(spare, res, mStargeParamList, path)) {
+    mdictLoadObjs.swap(spare.table);
+    mStageTitlePrefabList.swap(spare.titles);
+    mTablesFingerprint = spare.fingerprint;
+    spare.generation = 0;
+    spare.table.clear();
+  } else {
+    loadTitles(res, mStageTitlePrefabList);
+    loadObjs(res, mStargeParamList, path, mdictLoadObjs, true);
+    mTablesFingerprint = fingerprint(mStargeFolderName, mdictLoadObjs, mStageTitlePrefabList);
+  }
+  mTablesGeneration = res.generation();
+}
+
+void StageObjectManager::onDestroy() {
+  MyObjectBase<StageObjectManager>::onDestroy();
+  // Kept only as the start left them (a test or a tool may have changed them since).
+  if (mTablesGeneration == 0) return;
+  const std::uint64_t print = fingerprint(mStargeFolderName, mdictLoadObjs, mStageTitlePrefabList);
+  if (print != mTablesFingerprint) return;
+  SpareTables& spare = spareTables();
+  spare.generation = mTablesGeneration;
+  spare.folder = folderPath(mStargeFolderName);
+  spare.fingerprint = print;
+  spare.table.swap(mdictLoadObjs);
+  spare.titles.swap(mStageTitlePrefabList);
+  mdictLoadObjs.clear();
+  mTablesGeneration = 0;
 }
 
 void StageObjectManager::StartSetAnchor(GameEventArgs*) { mMeteorStart = true; }

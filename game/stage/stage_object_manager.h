@@ -7,6 +7,7 @@
 // plays the normal stages in order, loop 1 the hard stages in order, every later loop a fresh shuffle of the
 // hard stages.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ class StageObjectManager : public MyObjectBase<StageObjectManager> {
   // Entries the list must hold: the opening area, then four per normal and per hard stage.
   static constexpr int PARAM_NUM = 1 + 2 * STAGE_NUM * AREA_NUM;
 
-  std::string mStargeFolderName = "BG1";
+  static constexpr const char* kDefaultFolderName = "BG1";
+  std::string mStargeFolderName = kDefaultFolderName;
   std::vector<StargeParameter> mStargeParamList;
   int mStageListNum = 0;
   int mStageObjectCount = 0;
@@ -124,8 +126,18 @@ class StageObjectManager : public MyObjectBase<StageObjectManager> {
   void GameOver(GameEventArgs* e) override;
   void onCreate() override;
   void onStart() override;
+  void onDestroy() override;
+
+  // Looks up, before the first frame, the template tables a scene's manager over `params` (with the default
+  // folder) starts with, so that the first game-scene build takes them instead.
+  static void PrepareTables(eng::Engine& e, const std::vector<StargeParameter>& params);
 
  private:
+  // mStageTitlePrefabList and mdictLoadObjs: as a previous manager (or PrepareTables) left them when nothing they
+  // came from has changed, else looked up.
+  void LoadTables();
+  unsigned long long mTablesGeneration = 0;  // the resources' generation they were looked up in
+  std::uint64_t mTablesFingerprint = 0;      // of the tables as the start left them
   const std::vector<PlaObject>* Templates(const StargeParameter& param) const;
   eng::Ref<eng::GameObject> mStartObject;  // the start marker until the first real placement
 };
