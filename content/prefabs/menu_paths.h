@@ -4,6 +4,8 @@ namespace content {
 
 inline constexpr const char* kLifeUpMenuPath = "prefab/Menu/LifeUpMenu";
 inline constexpr const char* kStageMapPath = "prefab/Menu/StageMap";
+// Followed by a map slot in two digits: that slot's opening effect, which the map copies in when the stage opens.
+inline constexpr const char* kMapOpenEffectPath = "prefab/Menu/MapOpenEffect/Burst_";
 inline constexpr const char* kTotalClearMenuPath = "prefab/Menu/TotalClearMenu";
 inline constexpr const char* kHintsMenuPath = "prefab/Menu/HintsMenu";
 inline constexpr const char* kOptionMenuPath = "prefab/Menu/OptionMenu";

@@ -189,18 +189,28 @@ void buildMapPlanets(eng::Engine& e, eng::GameObject& root, game::MapController*
   pi->mOffImage = off;
   map->mPlanetImage = pi;
 
-  // The opening effects of stages 1 .. 35; the hard row's stand on the same slots.
+  // The opening effects of stages 1 .. 35; the hard row's stand on the same slots. Each is an empty holder until
+  // the clear production opens its stage and puts a copy of its slot's effect in it (MapController::MapDraw): most
+  // openings play no production, and the effects would be more than half of the map's objects.
   eng::GameObject* fx = node(e, &root, "MapOpenEffects", {0, 0, kItemZ - 0.2f});
   for (int n = 1; n < game::MapController::kStageCount; ++n) {
     const int slot = n > 18 ? n - 18 : n;
     const Vec2 p = kMapSlots[size_t(slot - 1)];
-    eng::GameObject* effect = node(e, fx, game::TwoDigitName("Mapopen_Effect_", n), {p.x, p.y, 0});
-    pictureNode(e, effect, "Burst", "ui/map_open_burst", {0, 0, 0.03f}, {3.4f, 3.4f}, kOrder + 1);
-    reachedPlanet(e, effect, slot, {0, 0, 0}, map, false);
-    warpMark(e, effect, game::TwoDigitName("Warp_Open_", slot));
-    effect->setActive(false);
+    node(e, fx, game::TwoDigitName("Mapopen_Effect_", n), {p.x, p.y, 0})->setActive(false);
   }
   map->mEffectObject = fx;
+  for (int slot = 1; slot <= 18; ++slot)
+    map->mOpenEffectPrefabList.emplace_back(e.resources().loadTemplate(kMapOpenEffectPath + game::TwoDigitName("", slot)));
+}
+
+// A slot's opening effect, copied into its stage's holder: a burst of light behind the reached planet, which takes
+// taps as the slot's own does, with the slot's warp mark beside it. The root is the burst.
+void buildMapOpenEffect(eng::Engine& e, eng::GameObject& root, int slot) {
+  constexpr float kBurstZ = 0.03f;
+  root.setLocalPosition({0, 0, kBurstZ});
+  picture(root, "ui/map_open_burst", {3.4f, 3.4f}, kOrder + 1);
+  reachedPlanet(e, &root, slot, {0, 0, -kBurstZ}, nullptr, false);
+  warpMark(e, &root, game::TwoDigitName("Warp_Open_", slot))->setLocalPosition({0, 0, -0.02f - kBurstZ});
 }
 
 void buildStageMap(eng::Engine& e, eng::GameObject& root) {
@@ -437,6 +447,12 @@ void registerProgressPrefabs(eng::Engine& e) {
     };
   };
   e.resources().registerTemplate(kStageMapPath, onLayer(buildStageMap));
+  for (int slot = 1; slot <= 18; ++slot)
+    e.resources().registerTemplate(kMapOpenEffectPath + game::TwoDigitName("", slot),
+                                   [slot](eng::Engine& en, eng::GameObject& root) {
+                                     buildMapOpenEffect(en, root, slot);
+                                     onMenuLayer(root);
+                                   });
   e.resources().registerTemplate(kLifeUpMenuPath, onLayer(buildLifeUp));
   e.resources().registerTemplate(kTotalClearMenuPath, onLayer(buildTotalClear));
 }

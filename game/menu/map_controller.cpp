@@ -358,10 +358,22 @@ void MapController::MapDraw() {
   const int n = save->MapViewStageId();
   eng::GameObject* effect = fx->find(TwoDigitName("Mapopen_Effect_", n));
   if (!effect) return;  // stage 36 and beyond have none
+  if (effect->children().empty()) MakeOpenEffect(*effect, slotOf(n));
   effect->setActive(true);
   if (isWarpStage(n - 1)) return;
   if (eng::SphereCollider* c = firstSphere(*effect)) c->setEnabled(false);
-  if (eng::GameObject* mark = effect->find(TwoDigitName("Warp_Open_", slotOf(n)))) mark->setActive(false);
+  if (eng::GameObject* mark = effect->findDeep(TwoDigitName("Warp_Open_", slotOf(n)))) mark->setActive(false);
+}
+
+void MapController::MakeOpenEffect(eng::GameObject& effect, int slot) {
+  if (slot < 1 || size_t(slot) > mOpenEffectPrefabList.size()) return;
+  const eng::GameObject* tmpl = mOpenEffectPrefabList[size_t(slot - 1)].get();
+  if (!tmpl) return;
+  // Copied while its holder is still off, so its hooks run when the holder shows, as a part of the map's own would.
+  eng::GameObject* copy = engine().instantiate(*tmpl, &effect);
+  // Not a panel copy: the menu navigation takes the nearest "(Clone" above a tapped planet for the map itself.
+  copy->setName(tmpl->name());
+  for (MapPlanetButton* b : copy->getComponentsInChildren<MapPlanetButton>(true)) b->mController = this;
 }
 
 eng::Task MapController::FadeProduction(bool is_normal) {

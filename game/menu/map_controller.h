@@ -140,6 +140,9 @@ class MapController : public ListenerBase {
   eng::Ref<MapDifficultyButton> mDifficultyButton;
   eng::Ref<MapPlanetImage> mPlanetImage;
   eng::Ref<eng::GameObject> mEffectObject;  // parent of "Mapopen_Effect_01" .. "Mapopen_Effect_35"
+  // What an opening effect shows, per slot (1 first): templates, copied into an effect's holder when its stage
+  // first opens, so that a map that plays no production makes none of them.
+  std::vector<eng::Ref<eng::GameObject>> mOpenEffectPrefabList;
   bool mIsNormalMode = true;
   int mNowStageId = 1;
   bool mNowMode = true;
@@ -165,6 +168,7 @@ class MapController : public ListenerBase {
   void remapRefs(const eng::CloneMap& map) override;
 
  private:
+  void MakeOpenEffect(eng::GameObject& effect, int slot);
   eng::Task FadeProduction(bool is_normal);
   eng::Task MapOpen();
 };

@@ -263,6 +263,27 @@ TEST_F(Map, TheProductionOpensNewStagesOneStepAtATime) {
   EXPECT_EQ(save->MapViewStageId(), 7);
 }
 
+// The planet of an opening effect is the slot's own for the player: tapping the start stage there closes the
+// whole map (not just the effect) and books the production as seen.
+TEST_F(Map, APlanetOpenedByTheProductionClosesTheMapAsItsSlotDoes) {
+  gs->_WarpProductionTime = 0.5f;
+  save->StartStageId(3);
+  MapController* map = openMap(4, 1);
+  map->TitleMenu(e.createObject("Title_Menu"));
+  frames(62 + 30);
+  ASSERT_TRUE(opened(3));
+  eng::GameObject* planet = find("MapOpenEffects/Mapopen_Effect_03")->findDeep("Planet_03");
+  ASSERT_TRUE(planet && planet->activeInHierarchy());
+  EXPECT_TRUE(planet->getComponent<eng::SphereCollider>()->enabled()) << "stage 3 is a warp stage";
+  planet->getComponent<MapPlanetButton>()->WarpStageSetting();
+  EXPECT_FALSE(map->IsMapChange());
+  const eng::Ref<eng::GameObject> copy = panel;
+  planet->getComponent<MenuController>()->onSelect();
+  frames(10);
+  EXPECT_FALSE(copy) << "the map copy went";
+  EXPECT_EQ(save->MapViewStageId(), 4);
+}
+
 TEST_F(Map, AnInstantProductionPastEighteenSwitchesToTheHardRowAndUnlocksIt) {
   gs->_WarpProductionTime = 0.f;
   MapController* map = openMap(20, 17);
