@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/pool.h"
+#include "engine/render/render_component.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/stage_object_manager.h"
 
@@ -55,6 +56,8 @@ void loadAhead(eng::Engine& e) {
     for (int i = 0; i < SoundManager::kSECount; ++i)
       (void)audio->loadClip(std::string("sound/") + SoundManager::SEFileName(SoundManager::SE(i)));
   }
+  // The scenes' renderers: the game scene has a few hundred, the stage map and the field's copies more.
+  eng::RenderComponent::reserveMore(4096);
   // Room for the first build's shared owners (each object and component it makes or reuses takes one).
   eng::detail::reserveOwners(1024);
   // Last, so that nothing above uses it up: the first game-scene build and the first stage map grow the heap

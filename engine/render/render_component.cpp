@@ -74,6 +74,8 @@ RenderComponent& RenderComponent::operator=(const RenderComponent& o) {
 
 RenderComponent::~RenderComponent() { unenrol(); }
 
+void RenderComponent::reserveMore(size_t more) { gRegistry.items.reserve(gRegistry.items.size() + more); }
+
 void RenderComponent::collect(std::vector<RenderComponent*>& out) {
   auto& reg = gRegistry;
   if (reg.holes > 64 && reg.holes * 2 > reg.items.size()) pack();

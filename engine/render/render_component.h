@@ -69,6 +69,9 @@ class RenderComponent : public Component {
 
   // Appends every render component alive on this thread, in creation order (the Renderer filters them).
   static void collect(std::vector<RenderComponent*>& out);
+  // Room for `more` render components on this thread beyond those alive now, taken before the first frame so
+  // that a scene build does not grow the list (a copy of a large block, on fresh pages).
+  static void reserveMore(size_t more);
 
  private:
   void enrol();
