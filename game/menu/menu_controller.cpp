@@ -294,8 +294,10 @@ eng::Task MenuController::SelectAnime(bool restart) {
       if (dropCopy) c->engine().destroy(c);
     }
   };
-  // Found before the activation: a panel that was inactive yields none (its elements start by themselves).
-  std::vector<eng::Ref<MenuStartMoveObjectController>> starts = collect<MenuStartMoveObjectController>(next.get());
+  // Found before the activation: a panel that was inactive yields none (its elements start by themselves). Only a
+  // restart plays them: a panel just copied (the stage map is hundreds of objects) is not searched for nothing.
+  std::vector<eng::Ref<MenuStartMoveObjectController>> starts;
+  if (restart) starts = collect<MenuStartMoveObjectController>(next.get());
   if (next) next->setActive(true);
   if (restart)
     for (auto& s : starts)
