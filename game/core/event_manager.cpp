@@ -34,13 +34,30 @@ const char* EventManager::SourcePath(const char* file) {
 void EventManager::onSingletonCreate() {
   // Every list starts with one shared do-nothing handler, so a send nobody listens to is harmless.
   static const EventHandler::Invoke noop = [](const void*, std::uintptr_t, GameEventArgs*) {};
-  for (auto& l : mHandlerDictionary) {
+  Lists& spare = spareLists();
+  for (size_t i = 0; i < mHandlerDictionary.size(); ++i) {
+    auto& l = mHandlerDictionary[i];
+    if (l.capacity() < spare[i].capacity()) l.swap(spare[i]);
     l.clear();
     l.reserve(kListReserve);
     l.push_back({nullptr, 0, noop, nullptr});
   }
   mRemoved = {};
   engine().setTargetFrameRate(60);
+}
+
+EventManager::Lists& EventManager::spareLists() {
+  static Lists* spare = new Lists;  // never destroyed: a bus may go after static destruction began
+  return *spare;
+}
+
+EventManager::~EventManager() {
+  Lists& spare = spareLists();
+  for (size_t i = 0; i < mHandlerDictionary.size(); ++i) {
+    auto& l = mHandlerDictionary[i];
+    l.clear();
+    if (l.capacity() > spare[i].capacity()) l.swap(spare[i]);
+  }
 }
 
 void EventManager::onStart() {

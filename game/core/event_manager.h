@@ -16,6 +16,7 @@ class EventManager : public MySingletonObjectBase<EventManager> {
   EventManager() = default;
   EventManager(const EventManager& o) : MySingletonObjectBase<EventManager>(o) {}
   EventManager& operator=(const EventManager&) = delete;  // never reused
+  ~EventManager() override;
 
   static void Subscribe(GameEvent type, EventHandler handler);
   // The same as Subscribe(types[i], {target, types[i], {}, invoke}) for each of the n types in order: an object's
@@ -58,7 +59,11 @@ class EventManager : public MySingletonObjectBase<EventManager> {
     std::unique_ptr<std::function<void(GameEventArgs*)>> call;
     bool live = true;
   };
-  std::array<std::vector<Entry>, kGameEventCount> mHandlerDictionary{};
+  using Lists = std::array<std::vector<Entry>, kGameEventCount>;
+  Lists mHandlerDictionary{};
+  // The room of a bus that went, for the next one: every game scene has its bus, and making the lists anew
+  // (18 large blocks) cost each scene build as much again in the heap's bookkeeping.
+  static Lists& spareLists();
   std::array<size_t, kGameEventCount> mRemoved{};  // cleared entries per list, waiting for compact()
   int mSending = 0;                                // depth of nested Sends
 };
