@@ -62,7 +62,7 @@ KeyValueStore& Engine::store() {
 // ---- objects ----
 
 GameObject* Engine::createObject(std::string name, GameObject* parent) {
-  auto o = std::make_shared<GameObject>(*this, std::move(name));
+  auto o = detail::makeInPlace<GameObject>(*this, std::move(name));
   GameObject* raw = o.get();
   if (parent && parent->template_) {
     o->template_ = true;
@@ -646,57 +646,81 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::destroyNow(GameObject& o) {
   if (o.dead_) return;
-  markDestroying(o);
-  // The tree, parents before children. Hooks below only queue destruction, so the lists are not in use twice;
-  // they keep their room for the next object.
+  // One walk marks the tree as being destroyed and lists it, parents before children, and its components in that
+  // order. Hooks below only queue destruction, so the lists are not in use twice; they keep their room.
   std::vector<GameObject*> tree, stack;
+  std::vector<Component*> comps;
   tree.swap(treeScratch_);
   stack.swap(stackScratch_);
-  tree.clear();
-  stack.assign(1, &o);
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    tree.push_back(g);
-    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
-  }
+  comps.swap(compsScratch_);
   struct GiveBack {
     std::vector<GameObject*>& tree;
     std::vector<GameObject*>& stack;
+    std::vector<Component*>& comps;
     Engine& e;
     ~GiveBack() {
       tree.clear();
+      comps.clear();
       tree.swap(e.treeScratch_);
       stack.swap(e.stackScratch_);
+      comps.swap(e.compsScratch_);
     }
-  } giveBack{tree, stack, *this};
-  // A scene load removes dozens of trees, most without a task: the scheduler is asked only for a tree that has
-  // one. Should the hooks below add objects to the tree, it is asked again whatever the list says.
-  auto anyTask = [&tree] {
-    for (auto* g : tree)
-      for (auto& c : g->components_)
-        if (c->firstTask_) return true;
-    return false;
-  };
-  if (anyTask()) scheduler_.stopObjectTree(o);
+  } giveBack{tree, stack, comps, *this};
+  tree.clear();
+  comps.clear();
+  stack.assign(1, &o);
+  // A scene load removes dozens of trees, most without a task: the scheduler is asked only for a tree that has one.
+  bool tasks = false;
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->destroying_ = true;
+    tree.push_back(g);
+    for (auto& c : g->components_) {
+      c->destroying_ = true;
+      tasks |= c->firstTask_ != nullptr;
+      comps.push_back(c.get());
+    }
+    for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
+  }
+  // What the stops and hooks below add (components, objects) or move is seen by these counts.
+  const size_t attached = components_.size();
   const unsigned long long entered = serials_, moved = reparents_;
-  for (auto* g : tree)
-    for (auto& c : g->components_)
-      if (c->enableState_) {
-        c->enableState_ = false;
-        c->onDisable();
+  if (tasks) scheduler_.stopObjectTree(o, comps);
+  for (Component* c : comps)
+    if (c->enableState_) {
+      c->enableState_ = false;
+      c->onDisable();
+    }
+  for (Component* c : comps)
+    if (c->created_ && !c->dead_) c->onDestroy();
+  if (components_.size() != attached) {
+    // A hook attached components to objects of the tree: they go with it, hooks and all, after the tree's own
+    // (and may attach more).
+    for (size_t i = 0; i < tree.size(); ++i) {
+      GameObject* g = tree[i];
+      for (size_t k = 0; k < g->components_.size(); ++k) {
+        Component* c = g->components_[k].get();
+        if (c->destroying_) continue;
+        c->destroying_ = true;
+        scheduler_.stopOwner(c);
+        if (c->enableState_) {
+          c->enableState_ = false;
+          c->onDisable();
+        }
+        if (c->created_ && !c->dead_) c->onDestroy();
+        scheduler_.stopOwner(c);
       }
-  for (auto* g : tree)
-    for (auto& c : g->components_)
-      if (c->created_ && !c->dead_) c->onDestroy();
+    }
+  }
   if (serials_ != entered || reparents_ != moved) {
     linksChanged_ = true;  // compact() sees to what a hook put into the tree or took out of it
     scheduler_.stopObjectTree(o);
-  } else if (anyTask()) {
-    scheduler_.stopObjectTree(o);
   }
-  for (auto* g : tree) {
-    for (auto& c : g->components_) c->dead_ = true;
+  for (Component* c : comps) c->dead_ = true;
+  for (GameObject* g : tree) {
+    if (components_.size() != attached)
+      for (auto& c : g->components_) c->dead_ = true;
     g->dead_ = true;
   }
   if (o.parent_ && !o.parent_->dead_) std::erase(o.parent_->children_, &o);
@@ -796,15 +820,15 @@ void Engine::compact() {
 }
 
 void Engine::bury(std::shared_ptr<GameObject>& o) {
-  // Only what the engine's pointer alone owns, through the deleter that spares a buried object (copies made by
-  // instantiate): the rest goes at once. The components go first, as the object's destructor would let them go.
+  // Only what the engine's pointer alone owns, through a control block that spares a buried object (everything
+  // the engine made): the rest goes at once. The components go first, as the object's destructor would let them go.
   for (auto& c : o->components_)
-    if (c->parkable_ && c.use_count() == 1 && c->mayFreeLater()) {
+    if ((c->parkable_ || c->inPlace_) && c.use_count() == 1 && c->mayFreeLater()) {
       c->buried_ = true;
       buried_.push_back(c.get());
     }
   o->components_.clear();
-  if (o->parkable_ && o.use_count() == 1) {
+  if ((o->parkable_ || o->inPlace_) && o.use_count() == 1) {
     o->buried_ = true;
     buried_.push_back(o.get());
   }
@@ -813,7 +837,11 @@ void Engine::bury(std::shared_ptr<GameObject>& o) {
 void Engine::freeBuried(size_t n) {
   // In the order buried: an object's components before the object.
   const size_t end = std::min(buried_.size(), buriedFreed_ + n);
-  while (buriedFreed_ < end) delete buried_[buriedFreed_++];
+  while (buriedFreed_ < end) {
+    Object* o = buried_[buriedFreed_++];
+    if (o->inPlace_) detail::destroyInPlace(o);
+    else delete o;
+  }
   if (buriedFreed_ == buried_.size()) {
     buried_.clear();  // keeps its room for the next load
     buriedFreed_ = 0;
@@ -898,7 +926,11 @@ void Engine::frame() {
   }
   // 8. end-of-frame tasks, deferred destruction
   scheduler_.endOfFrame();
+  // What the first frame of a loaded scene removes (duplicates of surviving singletons, placeholders the game
+  // replaces) is freed over the next frames as the old scene is.
+  burying_ = recycling_ && sceneFrame_ == 1;
   processDestroys(false);
+  burying_ = false;
   if (buriedFreed_ < buried_.size() && sceneFrame_ > 1) freeBuried(kFreedPerFrame);
 
   // 9. render, audio

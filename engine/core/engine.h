@@ -273,6 +273,7 @@ class Engine {
   int awakenDepth_ = 0;
   std::vector<std::shared_ptr<Object>> dueScratch_;
   std::vector<GameObject*> treeScratch_, stackScratch_;
+  std::vector<Component*> compsScratch_;
   mutable ClassIndex byClass_;  // the lookups sort classes as they go
   unsigned long long serials_ = 0;
   unsigned long long reparents_ = 0;  // setParent calls on scene objects

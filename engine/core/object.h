@@ -21,6 +21,7 @@ namespace eng {
 
 namespace detail {
 struct Parker;
+struct InPlaceAccess;
 }
 class Engine;
 class GameObject;
@@ -47,9 +48,11 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class Engine;
   friend class GameObject;
   friend struct detail::Parker;
+  friend struct detail::InPlaceAccess;
   bool destroying_ = false;
   bool dead_ = false;      // hooks ran, memory about to be released
   bool parkable_ = false;  // owned through a control block whose deleter spares a parked object (detail::Parker)
+  bool inPlace_ = false;   // shares one block with its count, which spares a buried object (detail::InPlace)
   bool parked_ = false;    // kept by the engine for a later copy of a template of the same shape
   bool buried_ = false;    // let go of by everything; the engine frees it a few frames later (Engine::bury)
 };
@@ -78,6 +81,44 @@ std::shared_ptr<T> ownParkable(T* p) {
 // Puts `n` blocks of the size ownParkable's control blocks take into the pool, so that the first scene build
 // finds them there instead of taking each one from the heap.
 void reserveOwners(std::size_t n);
+
+struct InPlaceAccess {
+  static bool buried(const Object* o) { return o->buried_; }
+  static void own(Object* o) { o->inPlace_ = true; }
+};
+
+// The allocator of what createObject and addComponent make: one block for the object and its count, as
+// make_shared makes it, but the last owner going away leaves a buried object standing (every weak reference
+// reads empty all the same). The engine runs its destructor a few frames later (Engine::freeBuried); the block
+// goes with the last weak reference, as make_shared's does.
+template <class T>
+struct InPlace {
+  using value_type = T;
+  InPlace() noexcept = default;
+  template <class U>
+  InPlace(const InPlace<U>&) noexcept {}  // NOLINT: converting, as allocators are
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t) noexcept { ::operator delete(p); }
+  template <class U>
+  void destroy(U* p) noexcept {
+    if (!InPlaceAccess::buried(static_cast<const Object*>(p))) p->~U();
+  }
+  template <class U>
+  bool operator==(const InPlace<U>&) const noexcept {
+    return true;
+  }
+};
+template <class T, class... Args>
+std::shared_ptr<T> makeInPlace(Args&&... args) {
+  auto p = std::allocate_shared<T>(InPlace<T>{}, std::forward<Args>(args)...);
+  InPlaceAccess::own(p.get());
+  return p;
+}
+// Runs the destructor of an object that InPlace spared; its block goes once no weak reference is left.
+inline void destroyInPlace(Object* o) {
+  const std::weak_ptr<Object> block = o->weak_from_this();  // holds the block until the destructor is over
+  o->~Object();
+}
 }  // namespace detail
 
 // Weak reference to a GameObject or Component. Empty after the target is destroyed.
@@ -283,7 +324,7 @@ class GameObject : public Object {
   // Components.
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = detail::makeInPlace<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     attach(std::move(c));
     return raw;

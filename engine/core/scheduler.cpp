@@ -245,11 +245,24 @@ void Scheduler::stopOwned(const Component* owner, std::string_view* name) {
   giveBack(batch);
 }
 
-void Scheduler::stopObjectTree(const GameObject& root) {
+void Scheduler::stopObjectTree(const GameObject& root) { stopTree(root, nullptr); }
+
+void Scheduler::stopObjectTree(const GameObject& root, const std::vector<Component*>& components) {
+  stopTree(root, &components);
+}
+
+void Scheduler::stopTree(const GameObject& root, const std::vector<Component*>* listed) {
   Batch batch = takeBatch();
   for (;;) {
     batch.clear();
-    gatherTree(root, batch);
+    // The caller's list holds for the first gathering only: a stop may start tasks or move objects.
+    if (listed) {
+      for (const Component* c : *listed)
+        for (TaskRecord* r = c->firstTask_; r; r = r->nextOfOwner) batch.push_back(r->shared_from_this());
+      listed = nullptr;
+    } else {
+      gatherTree(root, batch);
+    }
     if (batch.empty()) break;
     const unsigned long long started = serials_, moved = engine_.reparents();
     stopBatch(batch, &root, nullptr);

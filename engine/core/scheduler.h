@@ -27,6 +27,8 @@ class Scheduler {
   void stopOwner(const Component* owner);                         // all of the owner's tasks
   // The tasks of root's components and of every descendant's, in start order.
   void stopObjectTree(const GameObject& root);
+  // The same, for a caller that has the tree's components listed already (in any order).
+  void stopObjectTree(const GameObject& root, const std::vector<Component*>& components);
   void stopAll();
   size_t count() const;  // tasks still running or waiting
 
@@ -51,6 +53,7 @@ class Scheduler {
   Batch takeBatch();
   void giveBack(Batch& b);
   static void gatherTree(const GameObject& o, Batch& out);
+  void stopTree(const GameObject& root, const std::vector<Component*>* listed);
   void stopBatch(Batch& batch, const GameObject* root, std::string_view* name);
   void stopOwned(const Component* owner, std::string_view* name);  // all of them without a name
 

@@ -97,22 +97,34 @@ void EventManager::SubscribeEach(const void* target, EventHandler::Invoke invoke
     m->mHandlerDictionary[size_t(types[i])].push_back({target, std::uintptr_t(types[i]), invoke, nullptr});
 }
 
-void EventManager::Unsubscribe(GameEvent type, const EventHandler& handler) {
-  if (handler.empty()) return;
+EventManager* EventManager::BusToLeave() {
   // Quiet: objects unsubscribe while their scene is being torn down, possibly after the bus itself. Once the bus
   // is going there is nothing left to leave, and asking for the instance would search the whole scene for a
   // live one, once per handler of every object torn down.
   EventManager* m = CachedInstance();
-  if (m && m->isDestroying()) return;
-  if (!m) m = InstanceOrNull();
-  if (!m) return;
-  const auto& list = m->mHandlerDictionary[size_t(type)];
+  if (m && m->isDestroying()) return nullptr;
+  return m ? m : InstanceOrNull();
+}
+
+void EventManager::removeLast(GameEvent type, const void* target, std::uintptr_t operation) {
+  const auto& list = mHandlerDictionary[size_t(type)];
   for (size_t i = list.size(); i-- > 0;) {
-    if (list[i].live && list[i].target == handler.target && list[i].operation == handler.operation) {
-      m->removeAt(size_t(type), i);
+    if (list[i].live && list[i].target == target && list[i].operation == operation) {
+      removeAt(size_t(type), i);
       return;
     }
   }
+}
+
+void EventManager::Unsubscribe(GameEvent type, const EventHandler& handler) {
+  if (handler.empty()) return;
+  if (EventManager* m = BusToLeave()) m->removeLast(type, handler.target, handler.operation);
+}
+
+void EventManager::UnsubscribeEach(const void* target, const GameEvent* types, int n) {
+  if (n <= 0) return;
+  if (EventManager* m = BusToLeave())
+    for (int i = 0; i < n; ++i) m->removeLast(types[i], target, std::uintptr_t(types[i]));
 }
 
 void EventManager::removeAt(size_t list, size_t index) {

@@ -23,6 +23,9 @@ class EventManager : public MySingletonObjectBase<EventManager> {
   // handlers all at once, with one look for the bus.
   static void SubscribeEach(const void* target, EventHandler::Invoke invoke, const GameEvent* types, int n);
   static void Unsubscribe(GameEvent type, const EventHandler& handler);
+  // The same as Unsubscribe(types[i], {target, types[i], {}, invoke}) for each of the n types in order, with one
+  // look for the bus.
+  static void UnsubscribeEach(const void* target, const GameEvent* types, int n);
   // `where` is the sender's file and line, for the trace.
   static void Send(GameEvent type, GameEventArgs* e = nullptr,
                    const std::source_location& where = std::source_location::current());
@@ -46,6 +49,8 @@ class EventManager : public MySingletonObjectBase<EventManager> {
  private:
   eng::Task Started();
   void removeAt(size_t list, size_t index);
+  void removeLast(GameEvent type, const void* target, std::uintptr_t operation);
+  static EventManager* BusToLeave();
   void compact();
 
   // Lists change in place, without copies: a Send walks the entries that were there when it began (by index,

@@ -78,7 +78,8 @@ void ObjectBaseCore::EventSet() {
 
 void ObjectBaseCore::EventClear() {
   mSubscribed = false;
-  for (GameEvent t : kSetOrder) EventManager::Unsubscribe(t, handlerFor(t));
+  // As Unsubscribe(t, handlerFor(t)) for each t in order.
+  EventManager::UnsubscribeEach(this, kSetOrder, kGameEventCount);
 }
 
 void ObjectBaseCore::AddEvent(GameEvent type, std::uintptr_t operation, std::function<void(GameEventArgs*)> fn) {

@@ -83,6 +83,7 @@ class SoundManager : public eng::Component {
   SoundManager() = default;
   SoundManager(const SoundManager&) = default;
   ~SoundManager() override;
+  bool mayFreeLater() const override { return false; }  // the destructor may reset IsStart
   void onCreate() override;
   void onStart() override;
   void remapRefs(const eng::CloneMap& map) override;

@@ -490,6 +490,91 @@ TEST(Destroy, WhatAHookPutsUnderADyingTreeGoesWithItAndNoLinkDangles) {
   }
 }
 
+// A component that a disable or destroy hook attaches to an object of a tree being removed goes with the tree: it
+// gets its own disable and destroy hooks after the tree's, and nothing keeps a pointer to it. One attached to a
+// live object stays.
+TEST(Destroy, AComponentAHookAttachesToADyingTreeGoesWithIt) {
+  enum Target { kOwnObject, kChild, kLive };
+  struct Meddler : Component {
+    ENG_CLONEABLE(Meddler)
+    bool inDisable = false;
+    std::function<void()> attach;
+    void onDisable() override {
+      if (inDisable && attach) attach();
+    }
+    void onDestroy() override {
+      if (!inDisable && attach) attach();
+    }
+  };
+  using Log = std::vector<std::string>;
+  // Logs from its first hook on, which runs as it is attached.
+  struct Late : Recorder {
+    ENG_CLONEABLE(Late)
+    explicit Late(Log* l) {
+      log = l;
+      id = "late";
+    }
+    Late(const Late&) = default;
+  };
+  struct Case {
+    const char* what;
+    bool inDisable;
+    Target target;
+    Log log;
+  };
+  const Log lateGoes = {"late.create", "late.enable", "root.disable", "child.disable",
+                        "root.destroy", "child.destroy", "late.disable", "late.destroy"};
+  const Log lateGoesFromDestroy = {"root.disable", "child.disable", "late.create", "late.enable",
+                                   "root.destroy", "child.destroy", "late.disable", "late.destroy"};
+  const Case cases[] = {
+      {"from a disable hook, to the hook's own object", true, kOwnObject, lateGoes},
+      {"from a disable hook, to a child further down", true, kChild, lateGoes},
+      {"from a disable hook, to a live object", true, kLive,
+       {"late.create", "late.enable", "root.disable", "child.disable", "root.destroy", "child.destroy"}},
+      {"from a destroy hook, to the hook's own object", false, kOwnObject, lateGoesFromDestroy},
+      {"from a destroy hook, to a child further down", false, kChild, lateGoesFromDestroy},
+      {"from a destroy hook, to a live object", false, kLive,
+       {"root.disable", "child.disable", "late.create", "late.enable", "root.destroy", "child.destroy"}},
+  };
+  for (const Case& k : cases)
+    for (const bool sceneLoad : {false, true}) {
+      SCOPED_TRACE(std::string(k.what) + (sceneLoad ? ", in a scene load" : ", by destroy"));
+      Engine e;
+      e.registerScene(0, "empty", [](Engine&) {});
+      Log log;
+      GameObject* root = e.createObject("root");
+      auto* m = root->addComponent<Meddler>();
+      rec(root, log, "root");
+      GameObject* child = e.createObject("child", root);
+      rec(child, log, "child");
+      GameObject* live = e.createObject("live");
+      GameObject* target = k.target == kOwnObject ? root : k.target == kChild ? child : live;
+      eng::Ref<Recorder> late;
+      m->inDisable = k.inDisable;
+      m->attach = [&] { late = target->addComponent<Late>(&log); };
+      e.frame();
+      log.clear();
+      if (sceneLoad) {
+        e.dontDestroyOnLoad(live);
+        e.loadScene(0);
+      } else {
+        e.destroy(root);
+      }
+      e.frame();
+      // A late component that stays may already start and tick, after a load.
+      std::erase_if(log, [](const std::string& l) {
+        return l.ends_with(".start") || l.ends_with(".update") || l.ends_with(".late");
+      });
+      EXPECT_EQ(log, k.log);
+      EXPECT_EQ(bool(late), k.target == kLive);
+      // The frames go on over every list of the engine (the sanitizer build sees any pointer left to freed memory).
+      for (int i = 0; i < 3; ++i) e.frame();
+      if (k.target == kLive) {
+        EXPECT_EQ(live->getComponent<Recorder>(), late.get());
+      }
+    }
+}
+
 TEST(Destroy, DelayCountsGameTime) {
   Engine e;
   eng::Ref<GameObject> o = e.createObject("o");

@@ -335,15 +335,20 @@ TEST_F(Recycling, InstantiatingALiveObjectCopiesItAndThatCopyIsNeverParked) {
 
 namespace {
 
-// A scene load lets go of the old scene at once, but frees its copies' memory over the following frames, a
-// bounded number a frame; a class whose destructor matters is freed at once, and the engine going away frees
-// whatever still waits.
+// A scene load lets go of the old scene at once, but frees its memory (copies and what its builder made alike)
+// over the following frames, a bounded number a frame; so is what the new scene's first frame removes. A class
+// whose destructor matters is freed at once, and the engine going away frees whatever still waits.
 struct Counted : Component {
   ENG_CLONEABLE(Counted)
   int* freed = nullptr;
   ~Counted() override {
     if (freed) ++*freed;
   }
+};
+// Removes its object in its first frame, as a duplicate of a surviving singleton does.
+struct SelfRemoving : Counted {
+  ENG_CLONEABLE(SelfRemoving)
+  void onStart() override { engine().destroy(&gameObject()); }
 };
 struct FreedAtOnce : Component {
   ENG_CLONEABLE(FreedAtOnce)
@@ -357,8 +362,8 @@ struct FreedAtOnce : Component {
   }
 };
 
-TEST(SceneLoad, TheOldScenesCopiesAreFreedOverTheNextFramesAfterEveryReferenceReadsEmpty) {
-  constexpr int kCopies = 100;
+TEST(SceneLoad, TheOldSceneIsFreedOverTheNextFramesAfterEveryReferenceReadsEmpty) {
+  constexpr int kCopies = 100, kMade = 20;
   struct Case {
     const char* what;
     bool recycling;
@@ -367,9 +372,10 @@ TEST(SceneLoad, TheOldScenesCopiesAreFreedOverTheNextFramesAfterEveryReferenceRe
   for (const Case& k : {Case{"recycling", true, false}, Case{"no recycling", false, false},
                         Case{"the engine ends right after the load", true, true}}) {
     SCOPED_TRACE(k.what);
-    int freed = 0, freedAtOnce = 0;
+    int freed = 0, freedAtOnce = 0, freedMade = 0;
     std::vector<Ref<GameObject>> objects;
     std::vector<Ref<Component>> components;
+    Ref<GameObject> selfRemoved;
     [&] {
       Engine e;
       e.setRecycling(k.recycling);
@@ -384,25 +390,41 @@ TEST(SceneLoad, TheOldScenesCopiesAreFreedOverTheNextFramesAfterEveryReferenceRe
           components.push_back(c->components().front().get());
         }
         en.instantiate(*u);
+        for (int i = 0; i < kMade; ++i) {
+          GameObject* m = en.createObject("made", i % 2 ? nullptr : en.createObject("parent"));
+          auto* c = m->addComponent<Counted>();
+          c->freed = &freedMade;
+          objects.push_back(m);
+          components.push_back(c);
+        }
       });
-      e.registerScene(1, "empty", [](Engine&) {});
+      e.registerScene(1, "self-removing", [&](Engine& en) {
+        GameObject* s = en.createObject("duplicate");
+        s->addComponent<SelfRemoving>()->freed = &freedMade;
+        selfRemoved = s;
+      });
       e.loadScene(0);
       e.frame();
       e.loadScene(1);
       e.frame();
       for (auto& r : objects) EXPECT_FALSE(r);
       for (auto& r : components) EXPECT_FALSE(r);
+      EXPECT_FALSE(selfRemoved);
       EXPECT_EQ(freedAtOnce, 1);
       // Recycling keeps up to kParkedPerShape removed copies for reuse: those are not freed at all.
       const int parked = k.recycling ? Engine::kParkedPerShape : 0;
       const int toFree = kCopies - parked;
       if (!k.recycling) {
         EXPECT_EQ(freed, toFree);
+        EXPECT_EQ(freedMade, kMade + 1);
         EXPECT_EQ(e.buriedCount(), 0u);
         return;
       }
       EXPECT_EQ(freed, 0) << "nothing of the old copies is freed in the load's frame";
-      EXPECT_EQ(e.buriedCount(), size_t(2 * toFree + 1)) << "each copy's object and component, U's copy's object";
+      EXPECT_EQ(freedMade, 0) << "nor of what the builders made";
+      EXPECT_EQ(e.buriedCount(), size_t(2 * toFree + 1 + 2 * kMade + kMade / 2 + 2))
+          << "each copy's object and component, U's copy's object, each made object, component and parent, the "
+             "removed duplicate's object and component";
       if (k.engineEndsAtOnce) return;
       size_t left = e.buriedCount();
       while (left > 0) {
@@ -412,9 +434,11 @@ TEST(SceneLoad, TheOldScenesCopiesAreFreedOverTheNextFramesAfterEveryReferenceRe
         left = now;
       }
       EXPECT_EQ(freed, toFree);
+      EXPECT_EQ(freedMade, kMade + 1);
       EXPECT_EQ(e.parkedCopies(*t), parked);
     }();
     EXPECT_EQ(freed, kCopies + 1) << "the engine frees what still waits, what it parked and the template";
+    EXPECT_EQ(freedMade, kMade + 1);
   }
 }
 
