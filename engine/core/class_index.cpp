@@ -59,6 +59,7 @@ ClassIndex::ClassIndex() {
   classTable_.assign(1024, 0);
   families_.reserve(1024);
   members_.reserve(4096);
+  flat_.reserve(4096);
   familyTable_.assign(2048, 0);
   casts_.resize(4096);
   queries_.reserve(256);
@@ -88,6 +89,7 @@ int ClassIndex::classOf(const std::type_info& t) {
   classTable_[i] = k + 1;
   classes_[size_t(k)].basesKnown = readBases(t, k);
   if (!classes_[size_t(k)].basesKnown) unsorted_.push_back(k);
+  else flatten(k);
   return k;
 }
 
@@ -152,6 +154,69 @@ bool ClassIndex::readBases(const std::type_info& t, int cls) {
   (void)cls;
   return false;
 #endif
+}
+
+void ClassIndex::flatten(int cls) {
+#if defined(__GLIBCXX__)
+  struct Walk {
+    ClassIndex& index;
+    int component;
+    int components = 0;
+    std::ptrdiff_t toComponent = 0;
+    bool settled = true;
+    void operator()(const std::type_info& r, std::ptrdiff_t at) {
+      const int f = index.familyOfRecord(r);
+      index.flat_.push_back({f, int(at)});
+      if (f == component) ++components, toComponent = at;
+      if (typeid(r) == typeid(abi::__si_class_type_info)) {
+        (*this)(*static_cast<const abi::__si_class_type_info&>(r).__base_type, at);
+      } else if (typeid(r) == typeid(abi::__vmi_class_type_info)) {
+        const auto& vmi = static_cast<const abi::__vmi_class_type_info&>(r);
+        for (unsigned i = 0; i < vmi.__base_count; ++i) {
+          const auto& b = vmi.__base_info[i];
+          if (!b.__is_public_p() || b.__is_virtual_p()) settled = false;
+          else (*this)(*b.__base_type, at + b.__offset());
+        }
+      } else if (typeid(r) != typeid(abi::__class_type_info)) {
+        settled = false;
+      }
+    }
+  };
+  const int begin = int(flat_.size());
+  Walk walk{*this, familyOfRecord(typeid(Component))};
+  walk(*classes_[size_t(cls)].type, 0);
+  Class& k = classes_[size_t(cls)];
+  if (!walk.settled || walk.components != 1) {
+    flat_.resize(size_t(begin));
+    return;
+  }
+  k.flatBegin = begin;
+  k.flatEnd = int(flat_.size());
+  k.toComponent = int(walk.toComponent);
+#else
+  (void)cls;
+#endif
+}
+
+int ClassIndex::castFromRecords(int query, const std::type_info& t, int cls) {
+  const Class& k = classes_[size_t(cls)];
+  if (k.flatEnd < 0) return kAskCast;
+  if (queries_.size() <= size_t(query)) queries_.resize(size_t(query) + 1);
+  Query& q = queries_[size_t(query)];
+  if (!q.started) {
+    q.started = true;
+    q.hash = t.hash_code();
+  }
+  // Families are by type, as dynamic_cast compares: no family, no class derives from T (yet: a family, once
+  // made, stays).
+  if (q.family < 0) q.family = familyOf(t, q.hash, false);
+  const int target = q.family;
+  if (target < 0) return kNoCast;
+  int found = 0, offset = 0;
+  for (int i = k.flatBegin; i < k.flatEnd; ++i)
+    if (flat_[size_t(i)].family == target) ++found, offset = flat_[size_t(i)].offset;
+  if (found > 1) return kAskCast;  // ambiguous: dynamic_cast refuses it
+  return found == 0 ? kNoCast : offset - k.toComponent;
 }
 
 void ClassIndex::note(Component& c) {

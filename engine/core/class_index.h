@@ -72,6 +72,14 @@ class ClassIndex {
     // No member's object is older: a loose bound once members leave, reset when the last one does.
     unsigned long long oldest = ~0ull;
     bool basesKnown = false;
+    // Every public base reached along non-virtual public bases, as flat_[flatBegin, flatEnd); flatEnd < 0 when
+    // the records leave a cast open (a virtual or non-public base): then casts ask dynamic_cast.
+    int flatBegin = 0, flatEnd = -1;
+    int toComponent = 0;  // where the Component lies in the object
+  };
+  struct FlatBase {
+    int family;
+    int offset;
   };
   struct Member {
     int cls;
@@ -99,6 +107,11 @@ class ClassIndex {
     int offset = 0;
   };
   static constexpr int kNoCast = INT_MIN;
+  static constexpr int kAskCast = INT_MIN + 1;  // the type records do not settle it: dynamic_cast does
+  // The cast to `t` of a member of class `cls`, from the class's type records where they settle it: a class
+  // deriving from T once, along public non-virtual bases, holds it at a fixed offset from its Component.
+  int castFromRecords(int query, const std::type_info& t, int cls);
+  void flatten(int cls);
   const Cast* findCast(int query, int cls) const {
     const size_t mask = casts_.size() - 1;
     for (size_t i = castSlot(query, cls) & mask;; i = (i + 1) & mask) {
@@ -136,6 +149,7 @@ class ClassIndex {
   std::vector<const GameObject*> owners_;
   std::vector<Cast> casts_;  // a power of two long, at most half full
   size_t castCount_ = 0;
+  std::vector<FlatBase> flat_;
 };
 
 }  // namespace eng

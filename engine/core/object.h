@@ -461,8 +461,15 @@ T* ClassIndex::cast(Component& c) {
     if (const Cast* k = findCast(q, c.class_))
       return k->offset == kNoCast ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + k->offset);
     // The dynamic type decides the answer, and the class stands for exactly one dynamic type.
-    T* t = dynamic_cast<T*>(&c);
-    addCast(q, c.class_, t ? int(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c)) : kNoCast);
+    int offset = castFromRecords(q, typeid(T), c.class_);
+    T* t = nullptr;
+    if (offset == kAskCast) {
+      t = dynamic_cast<T*>(&c);
+      offset = t ? int(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c)) : kNoCast;
+    } else if (offset != kNoCast) {
+      t = reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + offset);
+    }
+    addCast(q, c.class_, offset);
     return t;
   }
 }

@@ -45,6 +45,14 @@ struct TwoTags : Component, TagA, TagB {
   ENG_CLONEABLE(TwoTags)
 };
 
+// Component not first in the object (a cast adds the bases' offsets), and a Tagged shared as a virtual base.
+struct TaggedFirst : Tagged, Component {
+  ENG_CLONEABLE(TaggedFirst)
+};
+struct VirtualTag : Component, virtual Tagged {
+  ENG_CLONEABLE(VirtualTag)
+};
+
 // The definition: the scene's objects in creation order, the first counting T on the first object with one, each
 // component cast on its own (getComponent casts from what it learnt of the class, so it is checked against this).
 template <class T>
@@ -94,17 +102,21 @@ void expectAllSameAsWalk(const Engine& e, const std::string& when) {
   expectSameAsWalk<Tagged>(e, when);
   expectSameAsWalk<LeafWithTag>(e, when);
   expectSameAsWalk<TwoTags>(e, when);
+  expectSameAsWalk<TaggedFirst>(e, when);
+  expectSameAsWalk<VirtualTag>(e, when);
   expectSameAsWalk<Component>(e, when);
 }
 
 void addRandom(GameObject* o, std::mt19937& rng) {
-  switch (rng() % 7) {
+  switch (rng() % 9) {
     case 0: o->addComponent<Base>(); break;
     case 1: o->addComponent<Mid>(); break;
     case 2: o->addComponent<Leaf>(); break;
     case 3: o->addComponent<Apart>(); break;
     case 4: o->addComponent<WithTag>(); break;
     case 5: o->addComponent<TwoTags>(); break;
+    case 6: o->addComponent<TaggedFirst>(); break;
+    case 7: o->addComponent<VirtualTag>(); break;
     default: o->addComponent<LeafWithTag>(); break;
   }
 }
