@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/pool.h"
 #include "engine/render/render_component.h"
+#include "game/core/event_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/stage_object_manager.h"
 
@@ -46,8 +47,9 @@ void loadAhead(eng::Engine& e) {
     folder = std::string_view(path).substr(0, slash);
     (void)res.loadAllTemplates(folder);
   }
-  // The stage generator's tables of those lists, which its first start takes over.
+  // The stage generator's tables of those lists, which its first start takes over, and the event bus's lists.
   if (stages && stages->ok()) game::StageObjectManager::PrepareTables(e, stages->areas);
+  game::EventManager::ReserveAhead();
   // The sound manager's clips: opening 46 files is most of what its first frame would cost.
   if (auto* audio = e.service<eng::Audio>()) {
     using game::SoundManager;

@@ -51,6 +51,11 @@ EventManager::Lists& EventManager::spareLists() {
   return *spare;
 }
 
+void EventManager::ReserveAhead() {
+  for (auto& l : spareLists())
+    if (l.capacity() < kListReserve) l.reserve(kListReserve);
+}
+
 EventManager::~EventManager() {
   Lists& spare = spareLists();
   for (size_t i = 0; i < mHandlerDictionary.size(); ++i) {

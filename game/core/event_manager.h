@@ -42,6 +42,8 @@ class EventManager : public MySingletonObjectBase<EventManager> {
 
   void onSingletonCreate() override;
   void onStart() override;
+  // Takes the handler lists' room before the first frame, for the first bus.
+  static void ReserveAhead();
 
   // For tests and the report: the handlers a Send would run now.
   size_t handlerCount(GameEvent type) const;
