@@ -57,15 +57,14 @@ eng::GameObject* inertButton(eng::Engine& e, eng::GameObject* parent, const std:
 
 // A plate that pops in, closes at a tap or by itself and leaves; it takes every press while shown (the buttons
 // are locked then).
-eng::GameObject* plate(eng::Engine& e, eng::GameObject* parent, const std::string& name, const std::string& art) {
-  eng::GameObject* p = node(e, parent, name, {0, 0.5f, -0.6f});
-  sprite(*p, art, {9.5f, 6.8f}, 90);
-  pickBox(*p, {14.f, 25.f});
-  p->addComponent<game::ResultPlateCloser>();
-  p->addComponent<PanelPop>();
-  p->addComponent<PanelLeave>();
-  p->setActive(false);
-  return p;
+void plate(eng::GameObject& p, const std::string& art) {
+  p.setLocalPosition({0, 0.5f, -0.6f});
+  sprite(p, art, {9.5f, 6.8f}, 90);
+  pickBox(p, {14.f, 25.f});
+  p.addComponent<game::ResultPlateCloser>();
+  p.addComponent<PanelPop>();
+  p.addComponent<PanelLeave>();
+  p.setActive(false);
 }
 
 // A "+N" amount with an icon: two digit renderers, ones last.
@@ -78,6 +77,8 @@ game::NumberRow amount(eng::Engine& e, eng::GameObject* parent, const std::strin
                             "font/digit_0", {0.55f, 0.75f}, 92));
   return row;
 }
+
+std::string giftPlatePath(int day) { return kResultGiftPlatePath + std::to_string(day + 1); }
 
 void buildGift(eng::Engine& e, eng::GameObject* front, game::ResultController* rc) {
   // Login days: the strip and one marker per day over its bubble.
@@ -110,19 +111,21 @@ void buildGift(eng::Engine& e, eng::GameObject* front, game::ResultController* r
   rays->addComponent<PanelPop>();
   rays->addComponent<PanelLeave>();
   rays->setActive(false);
-  for (int d = 0; d < 7; ++d) {
-    eng::GameObject* p = plate(e, plates, "GiftPlate_" + std::to_string(d + 1),
-                               "ui/result_gift_plate_" + std::to_string(d));
-    p->getComponent<game::ResultPlateCloser>()->mAlsoHide.emplace_back(rays);
-    auto* a = p->addComponent<game::ResultGiftAmount>();
-    a->mDay = d;
-    a->mCoinDigits = amount(e, p, "ui/icon_coin", {-3.6f, -0.4f, -0.05f});
-    // Mirrored about the present box in the middle, clear of it on both sides.
-    a->mStarDigits = amount(e, p, "ui/icon_star", {2.05f, -0.4f, -0.05f});
-    rewardPlate->mRewardPlateList.emplace_back(p);
-  }
+  rewardPlate->mRewardPlateList.resize(7);
+  for (int d = 0; d < 7; ++d)
+    rewardPlate->mRewardPlatePrefabList.emplace_back(e.resources().loadTemplate(giftPlatePath(d)));
   rewardPlate->mEffectObject = rays;
   rc->mRewardPlate = rewardPlate;
+}
+
+// The plate of day d (0 first) with its amounts; the result copies it in when that day's gift shows.
+void buildGiftPlate(eng::Engine& e, eng::GameObject& p, int d) {
+  plate(p, "ui/result_gift_plate_" + std::to_string(d));
+  auto* a = p.addComponent<game::ResultGiftAmount>();
+  a->mDay = d;
+  a->mCoinDigits = amount(e, &p, "ui/icon_coin", {-3.6f, -0.4f, -0.05f});
+  // Mirrored about the present box in the middle, clear of it on both sides.
+  a->mStarDigits = amount(e, &p, "ui/icon_star", {2.05f, -0.4f, -0.05f});
 }
 
 void buildShare(eng::Engine& e, eng::GameObject* front, game::ResultController* rc) {
@@ -263,6 +266,9 @@ void linkBackToResult(eng::Engine& en, game::MenuController* back) {
 
 void registerResultPrefabs(eng::Engine& e) {
   e.resources().registerTemplate(kResultMenuPath, buildResultMenu);
+  for (int d = 0; d < 7; ++d)
+    e.resources().registerTemplate(giftPlatePath(d),
+                                   [d](eng::Engine& en, eng::GameObject& root) { buildGiftPlate(en, root, d); });
   e.resources().registerTemplate(kResultOptionMenuPath, [](eng::Engine& en, eng::GameObject& root) {
     linkBackToResult(en, buildOptionPanel(en, root, "Option_Result_Close_Button"));
   });

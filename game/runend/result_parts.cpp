@@ -101,8 +101,22 @@ void ResultRewardPlate::Init() {
 
 void ResultRewardPlate::DrawPlateSetting(int login_day) {
   for (auto& o : mRewardPlateList) show(o, false);
-  if (login_day >= 0 && size_t(login_day) < mRewardPlateList.size()) show(mRewardPlateList[size_t(login_day)], true);
+  if (login_day >= 0 && size_t(login_day) < mRewardPlateList.size()) {
+    if (!mRewardPlateList[size_t(login_day)]) MakePlate(size_t(login_day));
+    show(mRewardPlateList[size_t(login_day)], true);
+  }
   show(mEffectObject, true);
+}
+
+void ResultRewardPlate::MakePlate(size_t day) {
+  if (day >= mRewardPlatePrefabList.size()) return;
+  const eng::GameObject* tmpl = mRewardPlatePrefabList[day].get();
+  if (!tmpl) return;
+  // The template is off: the copy's hooks run when it shows, after it is wired up here.
+  eng::GameObject* plate = engine().instantiate(*tmpl, &gameObject());
+  plate->setName(tmpl->name());  // the plate's own name, as the screen's other parts have
+  if (auto* closer = plate->getComponent<ResultPlateCloser>()) closer->mAlsoHide.assign(1, mEffectObject);
+  mRewardPlateList[day] = plate;
 }
 
 bool ResultRewardPlate::IsDrawPlate() const {

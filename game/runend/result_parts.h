@@ -67,11 +67,14 @@ class ResultGiftDay : public eng::Component {
   }
 };
 
-// One reward plate per day of the cycle, and the effect shown with the one taken.
+// One reward plate per day of the cycle, and the effect shown with the one taken. A day's plate is made from its
+// template (a child of this object, hiding the effect with it) when that day's gift is first shown: most results
+// show none, and the plates would be more than half of the screen's objects.
 class ResultRewardPlate : public eng::Component {
  public:
   ENG_CLONEABLE(ResultRewardPlate)
-  std::vector<eng::Ref<eng::GameObject>> mRewardPlateList;
+  std::vector<eng::Ref<eng::GameObject>> mRewardPlateList;        // per day; empty until made
+  std::vector<eng::Ref<eng::GameObject>> mRewardPlatePrefabList;  // per day: templates
   eng::Ref<eng::GameObject> mEffectObject;
   void Init();
   void DrawPlateSetting(int login_day);
@@ -80,6 +83,9 @@ class ResultRewardPlate : public eng::Component {
     for (auto& r : mRewardPlateList) m.fix(r);
     m.fix(mEffectObject);
   }
+
+ private:
+  void MakePlate(size_t day);
 };
 
 // The stage count of the run in up to four digits, kept centred.

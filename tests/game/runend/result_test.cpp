@@ -225,6 +225,44 @@ TEST_F(ResultScreen, TheDailyGiftPaysTheLoginDaysEntriesOncePerDay) {
   EXPECT_TRUE(shown("Gift_Button_on"));
 }
 
+// A taken gift's plate closes by itself and takes the rays with it; the next day's screen (in the same memory,
+// when recycling reuses it) shows that day's plate and amounts, and nothing of the day before.
+TEST_F(ResultScreen, AGiftPlateClosesWithItsRaysAndTheNextDaysScreenShowsOnlyItsOwn) {
+  e.setRecycling(true);  // also in the sanitizer build, where it is off by default
+  struct Day {
+    int login;
+    const char* plate;
+    int coins, stars;
+  } days[] = {{2, "GiftPlate_3", 20, 1}, {3, "GiftPlate_4", 20 + 20, 2}};
+  save->LoginCount(2);
+  save->LoginDate(kNoon.toUsString());
+  coins->Set(0, gs->MaxCoin());
+  for (const Day& d : days) {
+    SCOPED_TRACE(d.plate);
+    open();
+    ASSERT_EQ(save->LoginCount(), d.login);
+    for (int n = 1; n <= 7; ++n) {
+      const std::string other = "GiftPlate_" + std::to_string(n);
+      EXPECT_FALSE(shown(other.c_str())) << other;
+    }
+    press("Gift_Button_on");
+    EXPECT_EQ(save->Coin(), d.coins);
+    ASSERT_TRUE(shown(d.plate));
+    EXPECT_TRUE(shown("GiftEffect"));
+    const auto* amount = child(d.plate)->getComponent<ResultGiftAmount>();
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->mCoinDigits[0]->sprite, pops->getNumberSprite(2));
+    EXPECT_EQ(amount->mStarDigits[1]->sprite, pops->getNumberSprite(d.stars));
+    frames(60 * 4);
+    EXPECT_FALSE(shown(d.plate)) << "closed by itself";
+    EXPECT_FALSE(shown("GiftEffect")) << "the rays go with the plate";
+    EXPECT_FALSE(rc->mRewardPlate->IsDrawPlate());
+    e.destroy(menu);
+    frames(1);
+    calendar->advance(24 * 3600);
+  }
+}
+
 TEST_F(ResultScreen, OnlyAScoreAboveTheHighScoreGetsTheRecordBadge) {
   save->HighScore(50);
   open(50);
