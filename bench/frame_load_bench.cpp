@@ -11,8 +11,8 @@
 // which keeps the machine's own interruptions out of the figures without hiding any cost of the game.
 //
 // The worst frame of each kind, by wall clock and by the thread's processor time (which leaves out the time other
-// processes held the core: this machine is shared), is printed on stderr with the frames over 1 ms; the
-// counters repeat the wall-clock figures.
+// processes held the core: this machine is shared), is printed on stderr, then every scene build and menu opening
+// and any frame over 1 ms; the counters repeat the wall-clock figures.
 //
 // BM_CallgrindLoadFrames replays the tour under callgrind with one dump per frame of every kind but plain play
 // (the recording runs in a child process, hence %p):
@@ -345,6 +345,14 @@ void BM_WorstFrames(benchmark::State& state) {
                  double(best[worst[k]].us), worst[k] + 1, double(best[worstCpu[k]].cpuUs), worstCpu[k] + 1,
                  best[worst[k]].faults);
   }
+  // Every frame of the rare kinds, since the worst of a kind hides how its others did.
+  std::fprintf(stderr, "  every build and opening:");
+  for (size_t f = 0; f < best.size(); ++f) {
+    const int k = best[f].kind;
+    if (k == kSceneBuild || k == kMapOpens || k == kResultOpens || k == kOfferOpens)
+      std::fprintf(stderr, " %zu %.0f", f + 1, double(best[f].us));
+  }
+  std::fprintf(stderr, " (frame us)\n");
   for (size_t f = 0; f < best.size(); ++f)
     if (best[f].us > 1000.f)
       std::fprintf(stderr, "  over 1 ms: frame %zu (%s) %.0f us\n", f + 1, kKindNames[size_t(best[f].kind)],
