@@ -201,16 +201,8 @@ void ClassIndex::flatten(int cls) {
 int ClassIndex::castFromRecords(int query, const std::type_info& t, int cls) {
   const Class& k = classes_[size_t(cls)];
   if (k.flatEnd < 0) return kAskCast;
-  if (queries_.size() <= size_t(query)) queries_.resize(size_t(query) + 1);
-  Query& q = queries_[size_t(query)];
-  if (!q.started) {
-    q.started = true;
-    q.hash = t.hash_code();
-  }
-  // Families are by type, as dynamic_cast compares: no family, no class derives from T (yet: a family, once
-  // made, stays).
-  if (q.family < 0) q.family = familyOf(t, q.hash, false);
-  const int target = q.family;
+  // Families are by type, as dynamic_cast compares: no family, no class derives from T.
+  const int target = queryFor(query, t).family;
   if (target < 0) return kNoCast;
   int found = 0, offset = 0;
   for (int i = k.flatBegin; i < k.flatEnd; ++i)
@@ -242,15 +234,20 @@ void ClassIndex::remove(Component& c) {
   if (!k.head) k.oldest = ~0ull;
 }
 
-ClassIndex::Query& ClassIndex::prepare(int query, const std::type_info& t) {
+ClassIndex::Query& ClassIndex::queryFor(int query, const std::type_info& t) {
   if (queries_.size() <= size_t(query)) queries_.resize(size_t(query) + 1);
   Query& q = queries_[size_t(query)];
   if (!q.started) {
     q.started = true;
     q.hash = t.hash_code();
   }
-  // Until some class derives from T, T has no family.
+  // Until some class derives from T, T has no family (yet: a family, once made, stays).
   if (q.family < 0) q.family = familyOf(t, q.hash, false);
+  return q;
+}
+
+ClassIndex::Query& ClassIndex::prepare(int query, const std::type_info& t) {
+  Query& q = queryFor(query, t);
   for (; q.seen < unsorted_.size(); ++q.seen) {
     const int cls = unsorted_[q.seen];
     if (classes_[size_t(cls)].type == &t) q.match.push_back(cls);

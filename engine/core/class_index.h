@@ -129,6 +129,8 @@ class ClassIndex {
   bool readBases(const std::type_info& t, int cls);
   int familyOf(const std::type_info& t, size_t hash, bool make);
   int familyOfRecord(const std::type_info& t);
+  // The query's slot, its type's hash and family noted on first use.
+  Query& queryFor(int query, const std::type_info& t);
   Query& prepare(int query, const std::type_info& t);
   static bool counts(const Component& c, bool includeInactive);
 
